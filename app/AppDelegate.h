@@ -1,0 +1,28 @@
+#pragma once
+// The application delegate: surface attributes, start-up (design resolution, frame rate, content
+// scale, the first scene) and the sound around background periods.
+
+#include "engine/Director.h"
+
+class AppDelegate : public eng::Application {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    bool isMusicPausedInBackground() const { return musicPausedInBackground; }
+
+    struct ResolutionSize {
+        float width, height;
+    };
+    static constexpr ResolutionSize designResolutionSize{1136.f, 640.f};
+    static constexpr ResolutionSize smallResolutionSize{1136.f, 640.f};
+    static constexpr ResolutionSize mediumResolutionSize{1136.f, 640.f};
+    static constexpr ResolutionSize largeResolutionSize{1136.f, 640.f};
+
+private:
+    bool musicPausedInBackground = false;
+};

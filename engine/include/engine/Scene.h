@@ -1,0 +1,43 @@
+#pragma once
+// Scene, Layer and LayerColor.
+//
+// A scene is the root the director runs. A layer covers the visible size at (0, 0) (anchor (0, 0)).
+
+#include "engine/Node.h"
+
+namespace eng {
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    const char* kindName() const override { return "Scene"; }
+    // One frame of actions, schedules and particle simulation for every node of the tree.
+    void advance(double dt, unsigned long long updateSerial);
+
+protected:
+    Scene();
+};
+
+class Layer : public Node {
+public:
+    static Layer* create();
+    const char* kindName() const override { return "Layer"; }
+    // The game's class name of this layer (used in logs and the simulator's trace); defaults to
+    // the engine kind.
+    virtual const char* className() const { return "Layer"; }
+
+protected:
+    Layer();
+};
+
+class LayerColor : public Layer {
+public:
+    static LayerColor* create(Color4B color);
+    static LayerColor* create(Color4B color, float width, float height);
+    const char* kindName() const override { return "LayerColor"; }
+
+protected:
+    LayerColor() = default;
+};
+
+}  // namespace eng

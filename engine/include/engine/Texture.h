@@ -1,0 +1,93 @@
+#pragma once
+// Pictures and the texture cache.
+//
+// A picture's size is read from the file's header (PNG or JPEG) when the file exists under the
+// asset root; otherwise it comes from the size manifest (assets/pictures.tsv). A picture in neither
+// is reported once, naming its path, and gets the fallback size 64 x 64. A file that exists but
+// cannot be read is reported once and treated as absent.
+//
+// The cache is keyed by path. `removeAllTextures` empties it; live sprites keep their textures.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace eng {
+
+class Texture : public Ref {
+public:
+    static Texture* create(std::string path, Size pixelSize, bool fromFile);
+    const std::string& path() const { return path_; }
+    Size pixelSize() const { return size_; }
+    // True when the size came from a real file under the asset root.
+    bool fromFile() const { return fromFile_; }
+
+    // Backend data (a GL texture, say); the backend owns its meaning and frees it through the
+    // release hook when the texture is destroyed.
+    void* backendHandle = nullptr;
+    static void (*releaseBackendHandle)(void* handle);
+    ~Texture() override;
+
+private:
+    Texture(std::string p, Size s, bool f) : path_(std::move(p)), size_(s), fromFile_(f) {}
+    std::string path_;
+    Size size_;
+    bool fromFile_;
+};
+
+// Reads a picture's pixel size from its header; nullopt for anything that is not a readable PNG or
+// JPEG header.
+std::optional<Size> readPictureHeaderSize(const std::filesystem::path& file);
+
+class PictureSizes {
+public:
+    static constexpr Size kFallbackSize{64.f, 64.f};
+    // Loads "path<TAB>width<TAB>height" lines; '#' lines and blank lines are skipped. Bad lines
+    // are reported once each. Returns false when the file cannot be read.
+    bool loadManifest(const std::filesystem::path& file);
+    void setManifestEntry(const std::string& path, Size size) { manifest_[path] = size; }
+    std::optional<Size> manifestSize(const std::string& path) const;
+    void clearManifest() { manifest_.clear(); }
+    std::size_t manifestCount() const { return manifest_.size(); }
+    const std::map<std::string, Size>& manifest() const { return manifest_; }
+
+    // Empty for none: every size comes from the manifest.
+    void setAssetRoot(std::filesystem::path root) { assetRoot_ = std::move(root); }
+    const std::filesystem::path& assetRoot() const { return assetRoot_; }
+    // The real file for a picture path, if it exists under the asset root.
+    std::optional<std::filesystem::path> resolveFile(const std::string& path) const;
+
+    struct Lookup {
+        Size size;
+        bool fromFile = false;
+    };
+    // The rule above, reporting once per path.
+    Lookup lookup(const std::string& path);
+
+private:
+    std::map<std::string, Size> manifest_;
+    std::filesystem::path assetRoot_;
+};
+
+class TextureCache {
+public:
+    // The cached texture for `path`, created on first use.
+    Texture* addImage(const std::string& path);
+    Texture* find(const std::string& path) const;
+    void removeAllTextures();
+    std::size_t count() const { return textures_.size(); }
+    // How many times the cache has been emptied (diagnostics for tests).
+    int purgeCount() const { return purges_; }
+    PictureSizes& sizes() { return sizes_; }
+
+private:
+    std::map<std::string, RefPtr<Texture>> textures_;
+    PictureSizes sizes_;
+    int purges_ = 0;
+};
+
+}  // namespace eng

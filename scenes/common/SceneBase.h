@@ -1,0 +1,120 @@
+#pragma once
+// The part of the scene skeleton every screen shares: the factory, the layout rule
+// (`verticalOffset`), the bars above and below the design area, the touch and key listeners with
+// the freeze rule, one drag at a time across fingers, buttons that do nothing once the scene is
+// closing, and the clean-up and hand-over to the next scene.
+//
+// A screen derives from SceneBase (front end, restaurant) or StepScene (kitchen), implements
+// `className()` and `init()`, and is built by `SceneBase::create<T>()`.
+
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/Event.h"
+#include "engine/Menu.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+class SceneBase : public eng::Layer {
+public:
+    // The factory: an empty scene, one layer built by `init()`, given tag 1 and added to the scene.
+    template <class T>
+    static eng::Scene* create() {
+        auto* scene = eng::Scene::create();
+        auto* layer = eng::autoreleased(new T());
+        layer->init();
+        layer->setTag(1);
+        scene->addChild(layer);
+        return scene;
+    }
+
+    // The class name, as spelled in the event log and the simulator's trace.
+    const char* className() const override = 0;
+
+    bool isFrozen() const { return frozen; }
+    bool isClosing() const { return closing_; }
+    int getVerticalOffset() const { return verticalOffset; }
+
+    static constexpr const char* kBarPicture = "gfx/FG.png";
+    static constexpr float kCentreX = 568.f;
+    static constexpr float kCentreY = 320.f;
+
+protected:
+    SceneBase() = default;
+    // Builds the whole screen; called once by the factory.
+    virtual void init() = 0;
+
+    // --- layout
+    // int((visible height - 640) * 0.5), truncated toward zero.
+    static int computeVerticalOffset(float visibleHeight);
+    // Computes `verticalOffset` from the director's visible size.
+    void computeVerticalOffset();
+    // A design point with y offset: (x, verticalOffset + y).
+    eng::Vec2 at(int x, int y) const { return {static_cast<float>(x), static_cast<float>(verticalOffset + y)}; }
+    eng::Vec2 at(float x, float y) const { return {x, static_cast<float>(verticalOffset) + y}; }
+    float oy(float y) const { return static_cast<float>(verticalOffset) + y; }
+    // Creates the background at (568, 320) + offset and the two bars touching its top and bottom
+    // edges. Adds nothing: see `addBackground` and `addBars`.
+    void createBackgroundAndBars(const std::string& backgroundPicture);
+    void placeBackgroundAndBars();
+    void addBars(int zOrder);
+    // Creates, places and adds a sprite at `position` (already offset) with z-order `z`.
+    eng::Sprite* addSprite(const std::string& picture, eng::Vec2 position, int z = 0);
+
+    // --- listeners
+    // A one-by-one touch listener with swallowing, bound to the handlers below through the freeze
+    // rule, and a keyboard listener bound to `onKeyPressed`.
+    void registerTouchListener();
+    void registerKeyboardListener();
+
+    // The screen's own touch handling. `touchBegan` returns whether the screen takes the touch.
+    virtual bool touchBegan(eng::Touch* touch) { (void)touch; return true; }
+    virtual void touchMoved(eng::Touch* touch) { (void)touch; }
+    virtual void touchEnded(eng::Touch* touch) { (void)touch; }
+    // Whether the screen holds something (a dragged object) right now. The touch during whose
+    // handler this becomes true is the one drag: until it ends, other touches are declined and
+    // their moves and ends ignored. A touch that holds nothing blocks nobody.
+    virtual bool isHolding() const { return false; }
+    // The touch that holds the drag, or -1.
+    int holdingTouchId() const { return holdingTouch_; }
+    // Whether touches are declined now (frozen, closing, or a popup open).
+    virtual bool declinesTouches() const { return frozen || closing_; }
+    virtual void onKeyPressed(eng::KeyCode key) { (void)key; }
+
+    // --- buttons
+    // An image button whose callback does nothing once the scene is closing.
+    eng::MenuItemImage* makeButton(const std::string& normal, const std::string& pressed,
+                                   std::function<void(eng::MenuItem*)> callback);
+    // Wraps a handler so that it does nothing once the scene is closing.
+    std::function<void(eng::MenuItem*)> guarded(std::function<void(eng::MenuItem*)> callback);
+
+    // --- freezing
+    void freeze() { frozen = true; }
+    virtual void unfreeze() { frozen = false; }
+
+    // --- closing
+    // Marks the scene as closing: from now on buttons, the back key and touches do nothing.
+    // Returns false when it was closing already (the caller then does nothing).
+    bool beginClosing();
+    // Stops the layer's actions and every sound effect.
+    void stopLayerAndEffects();
+    // Replaces the running scene with the scene registered as `className`, through a fade of
+    // `fadeSeconds` (0 or less: at once). A scene not built yet is reported and the closing is
+    // undone, so the screen stays usable.
+    void handOverTo(const std::string& className, float fadeSeconds);
+    static bool sceneExists(const std::string& className);
+
+    bool frozen = false;
+    int nextScene = 0;
+    int verticalOffset = 0;
+    eng::Sprite* background = nullptr;
+    eng::Sprite* fgTop = nullptr;
+    eng::Sprite* fgBottom = nullptr;
+
+private:
+    bool handleTouchBegan(eng::Touch* touch);
+    void handleTouchMoved(eng::Touch* touch);
+    void handleTouchEnded(eng::Touch* touch);
+    bool closing_ = false;
+    int holdingTouch_ = -1;
+};
