@@ -88,16 +88,10 @@ private:
             app_ = std::make_unique<AppDelegate>();
             platform_->launch(*app_);
         } else {
-            eng::Director* director = eng::Director::getInstance();
-            if (!director->getOpenGLView()) {
-                if (auto view = director->createRenderView("Quillowen")) {
-                    view->setDesignResolutionSize(1136.f, 640.f, eng::RenderView::Policy::FixedWidth);
-                    director->setOpenGLView(std::move(view));
-                }
-            }
+            platform_->ensureView();
             eng::Scene* scene = scene_registry::create(options_.startScene);
             if (!scene) return false;
-            director->runWithScene(scene);
+            eng::Director::getInstance()->runWithScene(scene);
         }
         frame();
         return eng::Director::getInstance()->getRunningScene() != nullptr;

@@ -190,9 +190,8 @@ std::string runningSceneName() { return layerClassName(eng::Director::getInstanc
 void writeDump(std::ostream& out) {
     eng::Director* director = eng::Director::getInstance();
     out << formatTime(director->getTotalTime()) << " dump " << runningSceneName() << '\n';
-    if (eng::Scene* scene = director->getRunningScene()) {
-        for (const auto& child : scene->getChildren()) eng::probe::dumpTree(out, child.get(), 1);
-    }
+    // Every node below the scene, the layer first at depth 1.
+    eng::probe::dumpTree(out, director->getRunningScene(), 1);
 }
 
 void writeState(std::ostream& out) {
