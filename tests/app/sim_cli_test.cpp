@@ -40,7 +40,8 @@ struct SimRun {
     double timeOf(const std::string& eventText) const {
         for (const std::string& line : lines()) {
             const auto space = line.find(' ');
-            if (space != std::string::npos && line.substr(space + 1) == eventText) return std::stod(line.substr(0, space));
+            if (space != std::string::npos && line.substr(space + 1) == eventText)
+                return std::stod(line.substr(0, space));
         }
         return -1.0;
     }
@@ -69,8 +70,8 @@ protected:
     SimRun run(const std::string& args, const std::string& script) {
         const fs::path in = dir_ / "script.sim", out = dir_ / "out.txt", err = dir_ / "err.txt";
         std::ofstream(in) << script;
-        const std::string command = std::string("'") + QUILLOWEN_SIM_PATH + "' " + args + " < '" + in.string() +
-                                    "' > '" + out.string() + "' 2> '" + err.string() + "'";
+        const std::string command = std::string("'") + QUILLOWEN_SIM_PATH + "' " + args + " < '" +
+                                    in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
         const int raw = std::system(command.c_str());
         SimRun r;
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -90,7 +91,9 @@ struct StatusCase {
     const char* message;  // expected in the error output
 };
 
-void PrintTo(const StatusCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SimCliStatus : public SimCli, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -156,8 +159,9 @@ TEST_F(SimCli, SameSeedSameTrace) {
 }
 
 TEST_F(SimCli, DumpListsTheLayerFirstAtTheVisibleSize) {
-    for (const auto& [height, size] : {std::pair{"640", "size=(1136,640)"}, std::pair{"852", "size=(1136,852)"},
-                                       std::pair{"600", "size=(1136,600)"}}) {
+    for (const auto& [height, size] :
+         {std::pair{"640", "size=(1136,640)"}, std::pair{"852", "size=(1136,852)"},
+          std::pair{"600", "size=(1136,600)"}}) {
         const SimRun r = run(std::string("--seed 1 --height ") + height, "wait 0.5\ndump\n");
         ASSERT_EQ(r.status, 0) << r.err;
         const auto lines = r.lines();
@@ -165,7 +169,8 @@ TEST_F(SimCli, DumpListsTheLayerFirstAtTheVisibleSize) {
         ASSERT_NE(at, lines.end()) << r.out;
         ASSERT_NE(at + 1, lines.end());
         const std::string layer = *(at + 1);
-        EXPECT_EQ(layer.rfind("  Layer pos=(0,0) z=0 tag=1 vis=1 op=255 scale=(1,1) rot=0 act=", 0), 0u) << layer;
+        EXPECT_EQ(layer.rfind("  Layer pos=(0,0) z=0 tag=1 vis=1 op=255 scale=(1,1) rot=0 act=", 0), 0u)
+            << layer;
         EXPECT_NE(layer.find(size), std::string::npos) << layer;
         for (auto it = at + 2; it != lines.end(); ++it) {
             EXPECT_EQ(it->rfind("    ", 0), 0u) << "below the layer, nodes are indented deeper: " << *it;

@@ -36,7 +36,9 @@ std::string layerName(eng::Scene* scene) {
     return layer ? layer->className() : std::string();
 }
 
-std::string number(double v) { return eng::probe::formatNumber(v); }
+std::string number(double v) {
+    return eng::probe::formatNumber(v);
+}
 
 class MonkeyRun {
 public:
@@ -79,7 +81,8 @@ private:
         platform.manifest = QUILLOWEN_MANIFEST;
         platform.reportToStderr = false;
         platform_ = std::make_unique<eng::HeadlessPlatform>(platform);
-        eng::Director::getInstance()->setSceneStartedHook([this](eng::Scene* scene) { sawScene(layerName(scene)); });
+        eng::Director::getInstance()->setSceneStartedHook(
+            [this](eng::Scene* scene) { sawScene(layerName(scene)); });
         CustomVar::reset();
         GlobalVar::resetForTests();
         GlobalVar::seedRandom(options_.seed + static_cast<unsigned>(report_.restarts));
@@ -104,7 +107,8 @@ private:
     }
 
     void sawScene(const std::string& name) {
-        if (std::find(report_.scenesSeen.begin(), report_.scenesSeen.end(), name) == report_.scenesSeen.end()) {
+        if (std::find(report_.scenesSeen.begin(), report_.scenesSeen.end(), name) ==
+            report_.scenesSeen.end()) {
             report_.scenesSeen.push_back(name);
         }
         log("# scene " + name);
@@ -150,11 +154,13 @@ private:
                         const eng::Size size = node->getContentSize();
                         if (!eng::probe::isShown(node) || size.width <= 0.f || size.height <= 0.f) continue;
                         const eng::Vec2 c = eng::probe::worldCenter(node);
-                        if (c.x >= 0.f && c.x <= kDesignWidth && c.y >= 0.f && c.y <= height()) centres.push_back(c);
+                        if (c.x >= 0.f && c.x <= kDesignWidth && c.y >= 0.f && c.y <= height())
+                            centres.push_back(c);
                     }
                 }
             }
-            if (!centres.empty()) return centres[static_cast<std::size_t>(below(static_cast<int>(centres.size())))];
+            if (!centres.empty())
+                return centres[static_cast<std::size_t>(below(static_cast<int>(centres.size())))];
         }
         return anywhere();
     }
@@ -164,9 +170,18 @@ private:
     void touch(char phase, eng::Vec2 p, int id) {
         if (ended()) return;
         switch (phase) {
-        case 'd': platform_->touchDown(p, id); log("down " + at(p) + " " + std::to_string(id)); break;
-        case 'm': platform_->touchMove(p, id); log("move " + at(p) + " " + std::to_string(id)); break;
-        default: platform_->touchUp(p, id); log("up " + at(p) + " " + std::to_string(id)); break;
+            case 'd':
+                platform_->touchDown(p, id);
+                log("down " + at(p) + " " + std::to_string(id));
+                break;
+            case 'm':
+                platform_->touchMove(p, id);
+                log("move " + at(p) + " " + std::to_string(id));
+                break;
+            default:
+                platform_->touchUp(p, id);
+                log("up " + at(p) + " " + std::to_string(id));
+                break;
         }
         frame();
     }
@@ -192,8 +207,10 @@ private:
             frame();
         } else if ((pick -= kWeights.drag) < 0) {
             const eng::Vec2 from = target();
-            drag(from, below(2) ? anywhere() : from + eng::Vec2(static_cast<float>(between(-200, 200)),
-                                                                 static_cast<float>(between(-200, 200))),
+            drag(from,
+                 below(2) ? anywhere()
+                          : from + eng::Vec2(static_cast<float>(between(-200, 200)),
+                                             static_cast<float>(between(-200, 200))),
                  between(0.05, 1.2), 0);
         } else if ((pick -= kWeights.twoFingers) < 0) {
             // A second finger comes down while the first drags, and they lift in either order.
@@ -245,13 +262,15 @@ private:
 
 }  // namespace
 
-MonkeyReport runMonkey(const MonkeyOptions& options) { return MonkeyRun(options).run(); }
+MonkeyReport runMonkey(const MonkeyOptions& options) {
+    return MonkeyRun(options).run();
+}
 
 std::string MonkeyReport::summary(const MonkeyOptions& options) const {
     std::ostringstream out;
     out << "monkey from " << (options.startScene.empty() ? std::string("start-up") : options.startScene)
-        << ", seed " << options.seed << ": " << actions << " actions over " << number(simulatedSeconds) << " s, "
-        << restarts << " restarts, " << errors << " errors, " << warnings << " warnings";
+        << ", seed " << options.seed << ": " << actions << " actions over " << number(simulatedSeconds)
+        << " s, " << restarts << " restarts, " << errors << " errors, " << warnings << " warnings";
     if (!started) out << "; the start scene could not be built";
     out << "\n  scenes:";
     for (const std::string& s : scenesSeen) out << ' ' << s;

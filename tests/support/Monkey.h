@@ -28,7 +28,7 @@ struct MonkeyReport {
     int errors = 0;        // engine error reports
     int warnings = 0;
     int actions = 0;
-    int restarts = 0;      // times the game ended itself and was started again
+    int restarts = 0;  // times the game ended itself and was started again
     double simulatedSeconds = 0.0;
     std::vector<std::string> errorMessages;  // the first few
     std::vector<std::string> scenesSeen;     // in order of first appearance

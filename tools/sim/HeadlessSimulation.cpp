@@ -7,6 +7,9 @@
 namespace sim {
 
 HeadlessSimulation::HeadlessSimulation(Options options, std::ostream& trace) : options_(std::move(options)) {
+    trace_ = std::make_unique<Trace>(trace);
+    trace_->attachReports();
+
     eng::HeadlessPlatform::Options platform;
     platform.visibleHeight = options_.visibleHeight;
     platform.manifest = QUILLOWEN_MANIFEST;
@@ -16,7 +19,6 @@ HeadlessSimulation::HeadlessSimulation(Options options, std::ostream& trace) : o
     platform.reportToStderr = false;
     platform_ = std::make_unique<eng::HeadlessPlatform>(platform);
 
-    trace_ = std::make_unique<Trace>(trace);
     trace_->attachEngine();
     trace_->attachRecorders(platform_->audioLog(), platform_->hostLog());
 
@@ -36,6 +38,8 @@ bool HeadlessSimulation::launch() {
     return platform_->launch(*app_);
 }
 
-bool HeadlessSimulation::gameEnded() const { return eng::Director::getInstance()->isEnded(); }
+bool HeadlessSimulation::gameEnded() const {
+    return eng::Director::getInstance()->isEnded();
+}
 
 }  // namespace sim

@@ -17,11 +17,11 @@ namespace sim {
 class HeadlessSimulation : public GameDriver {
 public:
     struct Options {
-        float visibleHeight = 640.f;        // design units
-        std::filesystem::path assetRoot;    // empty: sizes from the manifest only
-        std::filesystem::path settingsFile; // empty: kept in memory
+        float visibleHeight = 640.f;         // design units
+        std::filesystem::path assetRoot;     // empty: sizes from the manifest only
+        std::filesystem::path settingsFile;  // empty: kept in memory
         double frameSeconds = 1.0 / 60.0;
-        std::optional<unsigned> seed;       // none: the random device, as in the app
+        std::optional<unsigned> seed;  // none: the random device, as in the app
     };
 
     HeadlessSimulation(Options options, std::ostream& trace);

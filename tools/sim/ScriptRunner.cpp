@@ -128,26 +128,28 @@ std::optional<Command> parseLine(const std::string& rawText, int lineNumber, Par
     };
 
     switch (c.kind) {
-    case Command::Kind::Wait:
-        if (!parseSeconds(words[1], c.seconds)) return badArgument("bad duration '" + words[1] + "'");
-        break;
-    case Command::Kind::Tap:
-    case Command::Kind::Down:
-    case Command::Kind::Move:
-    case Command::Kind::Up:
-        if (!point(1, c.from)) return badArgument("bad coordinates");
-        if (args == 3 && !parseTouchId(words[3], c.touchId)) return badArgument("bad touch id '" + words[3] + "'");
-        break;
-    case Command::Kind::Drag:
-        if (!point(1, c.from) || !point(3, c.to)) return badArgument("bad coordinates");
-        c.seconds = kDefaultDragSeconds;
-        if (args == 5 && !parseSeconds(words[5], c.seconds)) return badArgument("bad duration '" + words[5] + "'");
-        break;
-    case Command::Kind::ExpectScene:
-        c.name = words[1];
-        break;
-    default:
-        break;
+        case Command::Kind::Wait:
+            if (!parseSeconds(words[1], c.seconds)) return badArgument("bad duration '" + words[1] + "'");
+            break;
+        case Command::Kind::Tap:
+        case Command::Kind::Down:
+        case Command::Kind::Move:
+        case Command::Kind::Up:
+            if (!point(1, c.from)) return badArgument("bad coordinates");
+            if (args == 3 && !parseTouchId(words[3], c.touchId))
+                return badArgument("bad touch id '" + words[3] + "'");
+            break;
+        case Command::Kind::Drag:
+            if (!point(1, c.from) || !point(3, c.to)) return badArgument("bad coordinates");
+            c.seconds = kDefaultDragSeconds;
+            if (args == 5 && !parseSeconds(words[5], c.seconds))
+                return badArgument("bad duration '" + words[5] + "'");
+            break;
+        case Command::Kind::ExpectScene:
+            c.name = words[1];
+            break;
+        default:
+            break;
     }
     return c;
 }
@@ -185,7 +187,9 @@ std::string layerClassName(eng::Scene* scene) {
     return layer ? layer->className() : std::string();
 }
 
-std::string runningSceneName() { return layerClassName(eng::Director::getInstance()->getRunningScene()); }
+std::string runningSceneName() {
+    return layerClassName(eng::Director::getInstance()->getRunningScene());
+}
 
 void writeDump(std::ostream& out) {
     eng::Director* director = eng::Director::getInstance();
@@ -254,62 +258,62 @@ bool ScriptRunner::waitSeconds(double seconds) {
 
 bool ScriptRunner::execute(const Command& c) {
     switch (c.kind) {
-    case Command::Kind::Wait:
-        return waitSeconds(c.seconds);
-    case Command::Kind::Tap:
-        driver_.touchDown(c.from, 0);
-        if (!frame()) return false;
-        driver_.touchUp(c.from, 0);
-        return frame();
-    case Command::Kind::Down:
-        driver_.touchDown(c.from, c.touchId);
-        return frame();
-    case Command::Kind::Move:
-        driver_.touchMove(c.from, c.touchId);
-        return frame();
-    case Command::Kind::Up:
-        driver_.touchUp(c.from, c.touchId);
-        return frame();
-    case Command::Kind::Drag: {
-        driver_.touchDown(c.from, 0);
-        if (!frame()) return false;
-        const int moves = std::max(1, static_cast<int>(std::lround(c.seconds / driver_.frameSeconds())));
-        for (int i = 1; i <= moves; ++i) {
-            const float f = static_cast<float>(i) / static_cast<float>(moves);
-            const eng::Vec2 p = i == moves ? c.to : c.from + (c.to - c.from) * f;
-            driver_.touchMove(p, 0);
+        case Command::Kind::Wait:
+            return waitSeconds(c.seconds);
+        case Command::Kind::Tap:
+            driver_.touchDown(c.from, 0);
             if (!frame()) return false;
+            driver_.touchUp(c.from, 0);
+            return frame();
+        case Command::Kind::Down:
+            driver_.touchDown(c.from, c.touchId);
+            return frame();
+        case Command::Kind::Move:
+            driver_.touchMove(c.from, c.touchId);
+            return frame();
+        case Command::Kind::Up:
+            driver_.touchUp(c.from, c.touchId);
+            return frame();
+        case Command::Kind::Drag: {
+            driver_.touchDown(c.from, 0);
+            if (!frame()) return false;
+            const int moves = std::max(1, static_cast<int>(std::lround(c.seconds / driver_.frameSeconds())));
+            for (int i = 1; i <= moves; ++i) {
+                const float f = static_cast<float>(i) / static_cast<float>(moves);
+                const eng::Vec2 p = i == moves ? c.to : c.from + (c.to - c.from) * f;
+                driver_.touchMove(p, 0);
+                if (!frame()) return false;
+            }
+            driver_.touchUp(c.to, 0);
+            return frame();
         }
-        driver_.touchUp(c.to, 0);
-        return frame();
-    }
-    case Command::Kind::Back:
-        driver_.backKeyDown();
-        if (!frame()) return false;
-        driver_.backKeyUp();
-        return frame();
-    case Command::Kind::Background:
-        driver_.enterBackground();
-        return true;
-    case Command::Kind::Foreground:
-        driver_.enterForeground();
-        return true;
-    case Command::Kind::Dump:
-        writeDump(out_);
-        return true;
-    case Command::Kind::State:
-        writeState(out_);
-        return true;
-    case Command::Kind::ExpectScene: {
-        const std::string running = runningSceneName();
-        if (running == c.name) return true;
-        out_.flush();
-        messages_ << "line " << c.line << ": expect-scene " << c.name << " failed: the running scene is "
-                  << (running.empty() ? "none" : running) << " at t=" << formatTime(eng::Director::getInstance()->getTotalTime())
-                  << '\n';
-        outcome_ = Outcome::ExpectFailed;
-        return false;
-    }
+        case Command::Kind::Back:
+            driver_.backKeyDown();
+            if (!frame()) return false;
+            driver_.backKeyUp();
+            return frame();
+        case Command::Kind::Background:
+            driver_.enterBackground();
+            return true;
+        case Command::Kind::Foreground:
+            driver_.enterForeground();
+            return true;
+        case Command::Kind::Dump:
+            writeDump(out_);
+            return true;
+        case Command::Kind::State:
+            writeState(out_);
+            return true;
+        case Command::Kind::ExpectScene: {
+            const std::string running = runningSceneName();
+            if (running == c.name) return true;
+            out_.flush();
+            messages_ << "line " << c.line << ": expect-scene " << c.name << " failed: the running scene is "
+                      << (running.empty() ? "none" : running)
+                      << " at t=" << formatTime(eng::Director::getInstance()->getTotalTime()) << '\n';
+            outcome_ = Outcome::ExpectFailed;
+            return false;
+        }
     }
     return true;
 }

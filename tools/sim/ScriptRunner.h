@@ -49,14 +49,27 @@ public:
 };
 
 struct Command {
-    enum class Kind { Wait, Tap, Down, Move, Up, Drag, Back, Background, Foreground, Dump, State, ExpectScene };
+    enum class Kind {
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Drag,
+        Back,
+        Background,
+        Foreground,
+        Dump,
+        State,
+        ExpectScene
+    };
     Kind kind = Kind::Wait;
-    int line = 0;           // 1-based line number in the script
-    double seconds = 0.0;   // wait, drag
-    eng::Vec2 from;         // tap, down, move, up, drag
-    eng::Vec2 to;           // drag
-    int touchId = 0;        // down, move, up
-    std::string name;       // expect-scene
+    int line = 0;          // 1-based line number in the script
+    double seconds = 0.0;  // wait, drag
+    eng::Vec2 from;        // tap, down, move, up, drag
+    eng::Vec2 to;          // drag
+    int touchId = 0;       // down, move, up
+    std::string name;      // expect-scene
 };
 
 struct ParseError {
@@ -83,9 +96,9 @@ void writeState(std::ostream& out);
 class ScriptRunner {
 public:
     enum class Outcome {
-        Finished,        // every command ran
-        GameEnded,       // the game ended itself first
-        ExpectFailed,    // an expect-scene did not match
+        Finished,      // every command ran
+        GameEnded,     // the game ended itself first
+        ExpectFailed,  // an expect-scene did not match
     };
 
     // `out` receives dump and state output; `messages` the expect-scene failure.

@@ -21,11 +21,15 @@ Trace::~Trace() {
     if (host_) host_->onCall = {};
 }
 
-void Trace::attachEngine() {
-    engineAttached_ = true;
-    eng::Director::getInstance()->setSceneStartedHook([this](eng::Scene* scene) { line("scene", layerClassName(scene)); });
+void Trace::attachReports() {
     errorSink_ = eng::addReportSink([this](const std::string& message) { line("error", message); });
     warningSink_ = eng::addWarningSink([this](const std::string& message) { line("warning", message); });
+}
+
+void Trace::attachEngine() {
+    engineAttached_ = true;
+    eng::Director::getInstance()->setSceneStartedHook(
+        [this](eng::Scene* scene) { line("scene", layerClassName(scene)); });
     if (eng::SettingsStore* store = eng::settings()) {
         store->onWrite = [this](const std::string& key, bool value) {
             line("setting", key + (value ? "=true" : "=false"));
@@ -44,16 +48,35 @@ void Trace::audioEvent(const eng::RecordingAudioEngine::Event& e) {
     using Kind = eng::RecordingAudioEngine::Event::Kind;
     const std::string loop = e.loop ? " loop" : "";
     switch (e.kind) {
-    case Kind::MusicPlay: line("music", "play " + e.path + loop); break;
-    case Kind::MusicStop: line("music", "stop"); break;
-    case Kind::MusicPause: line("music", "pause"); break;
-    case Kind::MusicResume: line("music", "resume"); break;
-    case Kind::EffectPlay: line("sfx", "play " + e.path + " id=" + std::to_string(e.id) + loop); break;
-    case Kind::EffectStop: line("sfx", "stop id=" + std::to_string(e.id)); break;
-    case Kind::StopAll: line("sfx", "stop-all"); break;
-    case Kind::PauseAll: line("sfx", "pause-all"); break;
-    case Kind::ResumeAll: line("sfx", "resume-all"); break;
-    case Kind::End: break;  // the audio engine shutting down is not part of the trace
+        case Kind::MusicPlay:
+            line("music", "play " + e.path + loop);
+            break;
+        case Kind::MusicStop:
+            line("music", "stop");
+            break;
+        case Kind::MusicPause:
+            line("music", "pause");
+            break;
+        case Kind::MusicResume:
+            line("music", "resume");
+            break;
+        case Kind::EffectPlay:
+            line("sfx", "play " + e.path + " id=" + std::to_string(e.id) + loop);
+            break;
+        case Kind::EffectStop:
+            line("sfx", "stop id=" + std::to_string(e.id));
+            break;
+        case Kind::StopAll:
+            line("sfx", "stop-all");
+            break;
+        case Kind::PauseAll:
+            line("sfx", "pause-all");
+            break;
+        case Kind::ResumeAll:
+            line("sfx", "resume-all");
+            break;
+        case Kind::End:
+            break;  // the audio engine shutting down is not part of the trace
     }
 }
 

@@ -19,8 +19,11 @@ public:
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
 
-    // Hooks scene starts, error and warning reports and settings writes. Call once the director
-    // and the settings store of the run exist.
+    // Hooks error and warning reports (before the platform exists, so that its own start-up
+    // reports are seen too).
+    void attachReports();
+    // Hooks scene starts and settings writes. Call once the director and the settings store of
+    // the run exist.
     void attachEngine();
     // Hooks the recording audio engine and host shell of a headless run.
     void attachRecorders(eng::RecordingAudioEngine& audio, eng::RecordingHostShell& host);

@@ -90,7 +90,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             double h = 0.0;
             if (!v) return false;
             if (!parseDouble(v, h) || h < kMinHeight || h > kMaxHeight) {
-                error = "--height wants a visible height in design units (1 to 100000), got '" + std::string(v) + "'";
+                error = "--height wants a visible height in design units (1 to 100000), got '" +
+                        std::string(v) + "'";
                 return false;
             }
             cl.sim.visibleHeight = static_cast<float>(h);
@@ -117,7 +118,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             double dt = 0.0;
             if (!v) return false;
             if (!parseDouble(v, dt) || dt <= 0.0 || dt > kMaxFrameSeconds) {
-                error = "--dt wants a frame step in seconds (above 0, at most 1), got '" + std::string(v) + "'";
+                error =
+                    "--dt wants a frame step in seconds (above 0, at most 1), got '" + std::string(v) + "'";
                 return false;
             }
             cl.sim.frameSeconds = dt;
@@ -147,7 +149,8 @@ public:
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (!mkdtemp(buffer.data())) {
-            error = "cannot create a temporary settings folder in " + base.string() + ": " + std::strerror(errno);
+            error =
+                "cannot create a temporary settings folder in " + base.string() + ": " + std::strerror(errno);
             return false;
         }
         folder_ = buffer.data();
