@@ -1,6 +1,7 @@
 #include "support/Monkey.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -186,13 +187,26 @@ private:
         frame();
     }
 
-    void drag(eng::Vec2 from, eng::Vec2 to, double seconds, int id) {
-        touch('d', from, id);
-        const int moves = std::max(1, static_cast<int>(seconds / options_.frameSeconds));
+    // Logged as one simulator `drag` line, which replays it the same way.
+    void drag(eng::Vec2 from, eng::Vec2 to, double seconds) {
+        const int moves = std::max(1, static_cast<int>(std::lround(seconds / options_.frameSeconds)));
+        log("drag " + at(from) + " " + at(to) + " " +
+            number(static_cast<double>(moves) * options_.frameSeconds));
+        platform_->touchDown(from, 0);
+        frame();
         for (int i = 1; i <= moves && !ended(); ++i) {
-            touch('m', from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)), id);
+            platform_->touchMove(
+                i == moves ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)),
+                0);
+            frame();
         }
-        touch('u', to, id);
+        if (ended()) return;
+        platform_->touchUp(to, 0);
+        frame();
+    }
+
+    eng::Vec2 onScreen(eng::Vec2 p) const {
+        return {std::clamp(p.x, 0.f, kDesignWidth), std::clamp(p.y, 0.f, height())};
     }
 
     void act() {
@@ -207,11 +221,10 @@ private:
             frame();
         } else if ((pick -= kWeights.drag) < 0) {
             const eng::Vec2 from = target();
-            drag(from,
-                 below(2) ? anywhere()
-                          : from + eng::Vec2(static_cast<float>(between(-200, 200)),
-                                             static_cast<float>(between(-200, 200))),
-                 between(0.05, 1.2), 0);
+            const eng::Vec2 nudge(static_cast<float>(between(-200, 200)),
+                                  static_cast<float>(between(-200, 200)));
+            const eng::Vec2 to = below(2) ? anywhere() : onScreen(from + nudge);
+            drag(from, to, between(0.05, 1.2));
         } else if ((pick -= kWeights.twoFingers) < 0) {
             // A second finger comes down while the first drags, and they lift in either order.
             const eng::Vec2 first = target();
