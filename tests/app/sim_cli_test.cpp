@@ -139,15 +139,46 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SimCli, BootTrace_SplashThenLoadingThenMenu) {
     const SimRun r = run("--seed 1", "wait 7\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    const auto lines = r.lines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "0.000 scene SceneSplash");
+    // The splash is built (and logs itself) and starts running at once, at t = 0.
+    EXPECT_EQ(r.timeOf("scene SceneSplash"), 0.0) << r.out;
+    EXPECT_EQ(r.timeOf("host logEvent SceneSplash"), 0.0) << r.out;
     const std::vector<std::string> scenes = {"scene SceneSplash", "scene SceneLoading", "scene SceneMenu"};
     EXPECT_EQ(r.events("scene"), scenes);
-    EXPECT_GE(r.timeOf("host logEvent SceneSplash"), 0.0) << r.out;
     EXPECT_NEAR(r.timeOf("scene SceneLoading"), 4.7, 0.02);
     EXPECT_NEAR(r.timeOf("scene SceneMenu"), 4.7 + 0.65, 0.04);
     EXPECT_TRUE(r.events("error").empty()) << r.out;
+}
+
+// Sounds, settings and host calls as lines of their own, in the order they happen.
+TEST_F(SimCli, TitleMenuTrace_SoundsSettingsAndHostCalls) {
+    const SimRun r =
+        run("--seed 1", "wait 9\ntap 124 589\ntap 124 589\ntap 1059 77\nbackground\nforeground\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> tail;
+    for (const std::string& line : r.lines()) {
+        const auto space = line.find(' ');
+        if (std::stod(line.substr(0, space)) >= 9.0) tail.push_back(line.substr(space + 1));
+    }
+    const std::vector<std::string> expected = {"sfx play sfx/touch.ogg id=4",
+                                               "setting MUSIC=false",
+                                               "music stop",
+                                               "sfx play sfx/touch.ogg id=5",
+                                               "setting MUSIC=true",
+                                               "music play sfx/theme.ogg loop",
+                                               "sfx play sfx/touch.ogg id=6",
+                                               "host showMore",
+                                               "sfx pause-all",
+                                               "music pause",
+                                               "sfx resume-all",
+                                               "music resume"};
+    EXPECT_EQ(tail, expected) << r.out;
+}
+
+// The exit button ends the game: the run stops there with status 0, the rest of the script unrun.
+TEST_F(SimCli, GameEndingItselfStopsTheRunWithStatusZero) {
+    const SimRun r = run("--seed 1", "wait 9\nback\nwait 1\ntap 114 585\nexpect-scene NotReached\n");
+    EXPECT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(SimCli, SameSeedSameTrace) {
