@@ -1,4 +1,4 @@
-// Random fingers on every screen: from start-up and from each registered scene, a couple of
+// Random fingers on every screen: from start-up and from each registered scene, a few
 // simulated minutes of taps, drags, two fingers, back keys and trips to the background. Any engine
 // error report fails the row; the asan build catches memory faults on the way.
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ protected:
 
 QUILLOWEN_REGISTER_SCENE(MonkeyBrokenScene);
 
-constexpr double kMinutesPerRow = 2.0;
+constexpr double kMinutesPerRow = 3.0;
 constexpr unsigned kSeed = 20240611u;
 
 // Start-up (empty name) and every screen of the game; scenes that tests register for themselves
