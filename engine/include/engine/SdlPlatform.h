@@ -79,6 +79,8 @@ public:
     // One frame: events, then the director's frame and the buffer swap. False once the window was
     // closed or the director ended.
     bool step();
+    // With `pace`, waits until the next frame is due (after a long frame it does not rush).
+    void paceFrame();
     // Handles pending window and input events; false once the window was closed.
     bool pumpEvents();
     // Called after every frame (the script runner and tests hook in here).

@@ -354,18 +354,23 @@ void GlRenderer::drawParticles(ParticleSystem* system, const Transform& world) {
                        stencilPass_ ? stencilThreshold_ : -1.f};
     const float opacity = system->getOpacity() / 255.f;
     for (const auto& p : particles) {
-        if (p.size <= 0.f) continue;
-        const float half = p.size * 0.5f;
+        // Colour and size move from their start to their end values over the particle's life.
+        const float k = p.totalLife > 0.f ? std::clamp(1.f - p.life / p.totalLife, 0.f, 1.f) : 1.f;
+        const float size = p.size + (p.endSize - p.size) * k;
+        if (size <= 0.f) continue;
+        const float half = size * 0.5f;
         const float rad = -p.rotation * 3.14159265f / 180.f;  // positive turns clockwise
         const float cs = std::cos(rad), sn = std::sin(rad);
         const Vec2 local[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
         Vec2 corners[4];
-        for (int k = 0; k < 4; ++k) {
-            const Vec2 turned{local[k].x * cs - local[k].y * sn, local[k].x * sn + local[k].y * cs};
-            corners[k] = world.apply(p.position + turned);
+        for (int c = 0; c < 4; ++c) {
+            const Vec2 turned{local[c].x * cs - local[c].y * sn, local[c].x * sn + local[c].y * cs};
+            corners[c] = world.apply(p.position + turned);
         }
-        const unsigned char rgba[4] = {toByte(p.color.r), toByte(p.color.g), toByte(p.color.b),
-                                       toByte(p.color.a * opacity)};
+        auto mix = [k](float a, float b) { return a + (b - a) * k; };
+        const unsigned char rgba[4] = {toByte(mix(p.color.r, p.endColor.r)), toByte(mix(p.color.g, p.endColor.g)),
+                                       toByte(mix(p.color.b, p.endColor.b)),
+                                       toByte(mix(p.color.a, p.endColor.a) * opacity)};
         if (rgba[3] == 0) continue;
         pushQuad(key, corners, 0.f, 1.f, 1.f, 0.f, rgba);
     }

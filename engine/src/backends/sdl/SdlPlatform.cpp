@@ -74,6 +74,7 @@ struct SdlPlatform::Impl {
     std::string switchName;
     double switchLongestMs = 0.0;
     double previousFrameMs = 0.0;
+    std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
 
     void drawableSize(int& w, int& h) const {
         SDL_GL_GetDrawableSize(window, &w, &h);
@@ -93,6 +94,11 @@ struct SdlPlatform::Impl {
 SdlPlatform::SdlPlatform(Options options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
     std::sort(options_.screenshots.begin(), options_.screenshots.end(),
               [](const SdlScreenshot& a, const SdlScreenshot& b) { return a.seconds < b.seconds; });
+    auto& sizes = Director::getInstance()->getTextureCache()->sizes();
+    if (!options_.manifest.empty() && !sizes.loadManifest(options_.manifest)) {
+        reportError("picture manifest " + options_.manifest.string() + " unreadable: sizes fall back");
+    }
+    sizes.setAssetRoot(options_.assetRoot);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -102,7 +108,9 @@ SdlPlatform::~SdlPlatform() {
     Director::resetInstance();
     drainAutoreleasePool();
     if (audio()) audio()->end();
-    setAudioEngine(std::make_unique<RecordingAudioEngine>());
+    setAudioEngine(nullptr);
+    setHostShell(nullptr);
+    setSettingsStore(nullptr);
     if (impl_->renderer) impl_->renderer->contextLost();
     impl_->renderer.reset();
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
@@ -121,23 +129,42 @@ std::string SdlPlatform::noDisplayHelp(const std::string& error) {
 bool SdlPlatform::open(std::string* error) {
     if (impl_->videoStarted) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (error) *error = SDL_GetError();
+    auto unset = [](const char* var) { const char* v = std::getenv(var); return !v || !*v; };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+        if (error) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
     }
+    // An X server that has just lost its last client resets for a moment: try a few times.
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string name = driver ? driver : "";
+            if (name == "x11" || name == "wayland" || attempt >= 10) break;
+            SDL_Quit();
+        } else if (attempt >= 10) {
+            if (error) *error = SDL_GetError();
+            return false;
+        }
+        SDL_Delay(100);
+    }
     impl_->videoStarted = true;
+    // Without a display SDL may fall back to drawing nowhere; that is only wanted when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+        if (error) *error = "no X11 or Wayland display found (DISPLAY is " +
+                            std::string(std::getenv("DISPLAY") ? "set but unusable" : "not set") + ")";
+        SDL_Quit();
+        impl_->videoStarted = false;
+        return false;
+    }
     return true;
 }
 
 bool SdlPlatform::launch(Application& app) {
     impl_->app = &app;
     auto* director = Director::getInstance();
-    auto& sizes = director->getTextureCache()->sizes();
-    if (!options_.manifest.empty() && !sizes.loadManifest(options_.manifest)) {
-        reportError("picture manifest " + options_.manifest.string() + " unreadable: sizes fall back");
-    }
-    sizes.setAssetRoot(options_.assetRoot);
-
     auto audioEngine = std::make_unique<SdlMixerAudio>(options_.assetRoot);
     impl_->audio = audioEngine.get();
     setAudioEngine(std::move(audioEngine));
@@ -380,26 +407,34 @@ bool SdlPlatform::step() {
     return !director->isEnded() && !impl_->quit;
 }
 
+void SdlPlatform::paceFrame() {
+    using clock = std::chrono::steady_clock;
+    auto* director = Director::getInstance();
+    const auto now = clock::now();
+    if (!options_.pace || !director->isAnimating()) {
+        impl_->nextFrame = now;
+        return;
+    }
+    impl_->nextFrame +=
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(director->getAnimationInterval()));
+    if (impl_->nextFrame > now) {
+        std::this_thread::sleep_until(impl_->nextFrame);
+    } else if (now - impl_->nextFrame > std::chrono::milliseconds(250)) {
+        impl_->nextFrame = now;  // far behind (a long load): do not rush to catch up
+    }
+}
+
 int SdlPlatform::run() {
     auto* director = Director::getInstance();
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
+    impl_->nextFrame = std::chrono::steady_clock::now();
     while (step()) {
         if (options_.exitAfter >= 0.0 && director->getTotalTime() + 1e-6 >= options_.exitAfter) break;
         if (!director->isAnimating()) {
             SDL_WaitEventTimeout(nullptr, 100);
-            next = clock::now();
+            impl_->nextFrame = std::chrono::steady_clock::now();
             continue;
         }
-        if (options_.pace) {
-            next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(director->getAnimationInterval()));
-            const auto now = clock::now();
-            if (next > now) {
-                std::this_thread::sleep_until(next);
-            } else if (now - next > std::chrono::milliseconds(250)) {
-                next = now;  // far behind (a long load): do not rush to catch up
-            }
-        }
+        paceFrame();
     }
     int status = 0;
     for (std::size_t i = impl_->nextShot; i < options_.screenshots.size(); ++i) {
