@@ -21,6 +21,14 @@
 #include "engine/HostShell.h"
 #include "engine/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The Java VM keeps allocations for its whole life and frees few of them when it is destroyed;
+// those are its own, not the game's. Leaks from any other code are still reported.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libjli.so\nleak:libzip.so\nleak:libnio.so\n";
+}
+#endif
+
 namespace {
 
 constexpr const char* kWrapperClass = "com/tervanko/wrapper/CreativeWrapper";
@@ -185,6 +193,12 @@ protected:
         }
         jmethodID take = env_->GetStaticMethodID(wrapper, "takeCalls", "()[Ljava/lang/String;");
         auto* taken = static_cast<jobjectArray>(env_->CallStaticObjectMethod(wrapper, take));
+        if (env_->ExceptionCheck() || taken == nullptr) {
+            env_->ExceptionClear();
+            env_->DeleteLocalRef(wrapper);
+            ADD_FAILURE() << "takeCalls failed";
+            return calls;
+        }
         const jsize count = env_->GetArrayLength(taken);
         for (jsize i = 0; i + 2 < count; i += 3) {
             std::string call;
