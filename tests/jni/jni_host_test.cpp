@@ -234,25 +234,29 @@ TEST_F(JniHostShellTest, Jni_EveryWrapperCallsItsHostMethodWithItsSignature) {
     struct Case {
         const char* wrapper;
         std::function<void()> call;
-        const char* expected;
+        Strings expected;
     };
     const Case cases[] = {
-        {"jniLogEvent", [] { GlobalVar::jniLogEvent("SceneMenu"); },
-         "logEvent (Ljava/lang/String;)V SceneMenu"},
-        {"jniHideBannerAds", [] { GlobalVar::jniHideBannerAds(); }, "hideBanner ()V"},
-        {"jniShowBannerAds", [] { GlobalVar::jniShowBannerAds(); }, "showBanner ()V"},
-        {"jniChangeBannerToTop", [] { GlobalVar::jniChangeBannerToTop(); }, "changeBannerToTop ()V"},
-        {"jniChangeBannerToBottom", [] { GlobalVar::jniChangeBannerToBottom(); }, "changeBannerToBottom ()V"},
-        {"jniShowCloseAdsMust", [] { GlobalVar::jniShowCloseAdsMust(); }, "showCloseAdsMust ()V"},
-        {"jniShowRate", [] { GlobalVar::jniShowRate(); }, "showRate ()V"},
-        {"jniShowMore", [] { GlobalVar::jniShowMore(); }, "showMore ()V"},
-        {"jniShowMail", [] { GlobalVar::jniShowMail(); }, "showMail ()V"},
-        {"jniShowFB", [] { GlobalVar::jniShowFB(); }, "showFacebook ()V"},
-        {"jniShowTwitter", [] { GlobalVar::jniShowTwitter(); }, "showTwitter ()V"},
+        {"jniLogEvent",
+         [] { GlobalVar::jniLogEvent("SceneMenu"); },
+         {"logEvent (Ljava/lang/String;)V SceneMenu"}},
+        {"jniHideBannerAds", [] { GlobalVar::jniHideBannerAds(); }, {"hideBanner ()V"}},
+        {"jniShowBannerAds", [] { GlobalVar::jniShowBannerAds(); }, {"showBanner ()V"}},
+        {"jniChangeBannerToTop", [] { GlobalVar::jniChangeBannerToTop(); }, {"changeBannerToTop ()V"}},
+        {"jniChangeBannerToBottom",
+         [] { GlobalVar::jniChangeBannerToBottom(); },
+         {"changeBannerToBottom ()V"}},
+        {"jniShowCloseAdsMust", [] { GlobalVar::jniShowCloseAdsMust(); }, {"showCloseAdsMust ()V"}},
+        {"jniShowRate", [] { GlobalVar::jniShowRate(); }, {"showRate ()V"}},
+        {"jniShowMore", [] { GlobalVar::jniShowMore(); }, {"showMore ()V"}},
+        {"jniShowMail", [] { GlobalVar::jniShowMail(); }, {"showMail ()V"}},
+        {"jniShowFB", [] { GlobalVar::jniShowFB(); }, {"showFacebook ()V"}},
+        {"jniShowTwitter", [] { GlobalVar::jniShowTwitter(); }, {"showTwitter ()V"}},
+        {"jniExitApp", [] { GlobalVar::jniExitApp(); }, {}},  // ends the game, no host call
     };
     for (const Case& c : cases) {
         c.call();
-        EXPECT_EQ(takeCalls(), Strings{c.expected}) << c.wrapper;
+        EXPECT_EQ(takeCalls(), c.expected) << c.wrapper;
         EXPECT_FALSE(env_->ExceptionCheck()) << c.wrapper;
     }
     EXPECT_EQ(reports(), Strings{});
