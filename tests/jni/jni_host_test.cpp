@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,7 +22,12 @@
 #include "engine/HostShell.h"
 #include "engine/Log.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLOWEN_JNI_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(QUILLOWEN_JNI_TEST_ASAN)
 // The Java VM keeps allocations for its whole life and frees few of them when it is destroyed;
 // those are its own, not the game's. Leaks from any other code are still reported.
 extern "C" const char* __lsan_default_suppressions() {
