@@ -13,8 +13,6 @@ public:
     const char* className() const override { return "DialogSetting"; }
 
 protected:
-    // Built by the factory.
-    friend class SceneBase;
     void init() override;
 
 private:

@@ -11,8 +11,6 @@ public:
     const char* className() const override { return "SceneLoading"; }
 
 protected:
-    // Built by the factory.
-    friend class SceneBase;
     void init() override;
 
 private:

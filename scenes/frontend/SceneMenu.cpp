@@ -241,7 +241,7 @@ bool SceneMenu::touchBegan(eng::Touch* touch) {
 }
 
 void SceneMenu::onKeyPressed(eng::KeyCode key) {
-    if (key != eng::KeyCode::Back || isClosing() || panelOpen_) return;
+    if (key != eng::KeyCode::Back || panelOpen_) return;
     freeze();
     showPanelExit();
 }
@@ -345,9 +345,8 @@ void SceneMenu::afterClosing() {
     handOverTo(nextScene == kSettings ? "DialogSetting" : "SceneRestaurant", kFadeSeconds);
     if (isClosing()) return;
 
-    // The next screen is not there: the title stays in play. Stopping the layer's actions cut the
-    // spoken line's end short, so the title may be tapped again.
-    unfreeze();
+    // The next screen is not there and the title stays in play: the icon goes on changing, and
+    // since stopping the layer's actions cut the spoken line's end short, the title may be tapped.
     schedule([this](float) { gantiIcon(); }, kIconSeconds, kIconScheduleKey);
     titleFinished = true;
 }

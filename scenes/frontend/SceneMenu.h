@@ -14,8 +14,6 @@ public:
     const char* className() const override { return "SceneMenu"; }
 
 protected:
-    // Built by the factory.
-    friend class SceneBase;
     void init() override;
     bool touchBegan(eng::Touch* touch) override;
     void onKeyPressed(eng::KeyCode key) override;
