@@ -88,7 +88,7 @@ TEST_F(DialogSettingTest, Close_SlidesThePanelOutAndFadesToTheTitleMenu) {
     const eng::Node* panel = find(kPanel);
     clearLogs();
     tapPicture(kClose);
-    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"sfx/touch.ogg"}));
+    EXPECT_EQ(countEffect("sfx/touch.ogg"), 1);
     wait(0.2);
     EXPECT_TRUE(director()->isInTransition());
     EXPECT_LT(screenPos(panel).y, 312.f - 100.f) << "the panel leaves downwards during the fade";

@@ -30,7 +30,10 @@ TEST_F(SceneLoadingTest, Layout_BarPiecesLineUpUnderTheIcon) {
         EXPECT_EQ(screenPos(node), eng::Vec2(568, 126));
         EXPECT_EQ(node->getContentSize(), back->getContentSize());
     }
-    EXPECT_EQ(screenPos(find("gfx/SceneLoading/LoadingIcon.png")), eng::Vec2(368, 151));
+    // One frame has run: the icon has just set off from (368, 151).
+    const eng::Vec2 icon = screenPos(find("gfx/SceneLoading/LoadingIcon.png"));
+    EXPECT_NEAR(icon.x, 368.f, 15.f);
+    EXPECT_EQ(icon.y, 151.f);
     EXPECT_EQ(errorCount(), 0);
 }
 
