@@ -22,7 +22,8 @@ bool inTransition() {
 using SceneSplashTest = GameTest;
 
 TEST_F(SceneSplashTest, Boot_SplashSwitchesAtOnceToLoadingWhichFadesToTheTitleMenu) {
-    startScene("SceneSplash");
+    launchApp();
+    EXPECT_EQ(sceneName(), "SceneSplash");
     EXPECT_EQ(hostMethods(), (std::vector<std::string>{"logEvent", "hideBanner"}));
 
     wait(4.6);
