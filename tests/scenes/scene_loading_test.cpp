@@ -81,7 +81,7 @@ TEST_F(SceneLoadingTest, Input_TouchesAndKeysHaveNoEffect) {
     tap(368, 151, 1);
     EXPECT_TRUE(effectsPlayed().empty());
     EXPECT_TRUE(hostMethods().empty());
-    wait(0.5);  // about 0.6 s since the start, with the taps' frames
+    wait(0.6 - game().time());
     EXPECT_FALSE(director()->isInTransition());
     wait(0.1);
     EXPECT_TRUE(director()->isInTransition());

@@ -99,7 +99,7 @@ TEST_F(SceneSplashTest, Input_TouchesAndBackKeyAreIgnored) {
     wait(2.0);
     tap(568, 220, 1);
     back();
-    wait(2.55);  // 4.6 s
+    wait(4.6 - game().time());
     EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"sfx/pelto_tagline.ogg"}));
     EXPECT_TRUE(hostMethods().empty());
     EXPECT_EQ(sceneName(), "SceneSplash");
