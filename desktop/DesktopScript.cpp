@@ -41,7 +41,9 @@ struct DesktopScript::Commands {
 };
 
 DesktopScript::DesktopScript() : commands_(new Commands) {}
-DesktopScript::~DesktopScript() { delete commands_; }
+DesktopScript::~DesktopScript() {
+    delete commands_;
+}
 
 bool DesktopScript::load(const std::filesystem::path& file, std::string* error) {
     std::ifstream in(file);
@@ -68,13 +70,17 @@ int DesktopScript::run(eng::SdlPlatform& platform) {
 struct DesktopScript::Commands {};
 
 DesktopScript::DesktopScript() : commands_(new Commands) {}
-DesktopScript::~DesktopScript() { delete commands_; }
+DesktopScript::~DesktopScript() {
+    delete commands_;
+}
 
 bool DesktopScript::load(const std::filesystem::path&, std::string* error) {
     *error = "this build has no script runner (--script is not available)";
     return false;
 }
 
-int DesktopScript::run(eng::SdlPlatform&) { return 2; }
+int DesktopScript::run(eng::SdlPlatform&) {
+    return 2;
+}
 
 #endif

@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
                 options.settingsFile = *v;
             } else if (arg == "--height") {
                 const auto h = number(*v);
-                if (!h || *h < 100 || *h > 4000) return bad("--height needs a number of pixels (100 to 4000)");
+                if (!h || *h < 100 || *h > 4000)
+                    return bad("--height needs a number of pixels (100 to 4000)");
                 options.windowHeight = static_cast<int>(*h);
             } else if (arg == "--script") {
                 script = *v;

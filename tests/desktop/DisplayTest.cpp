@@ -69,7 +69,9 @@ void DisplayTest::openWindow(int height, fs::path placeholders) {
     ASSERT_TRUE(platform_->createView());
 }
 
-void DisplayTest::TearDown() { platform_.reset(); }
+void DisplayTest::TearDown() {
+    platform_.reset();
+}
 
 eng::Scene* DisplayTest::runScene() {
     auto* scene = eng::Scene::create();

@@ -44,7 +44,8 @@ protected:
     // The pixel of the last frame at a design point (y up).
     Rgb pixel(float x, float y) const;
     static bool near(Rgb a, Rgb b, int tolerance = 6) {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+               std::abs(a.b - b.b) <= tolerance;
     }
 
     static inline const Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};

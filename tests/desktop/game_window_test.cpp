@@ -144,9 +144,9 @@ TEST_F(GameWindowTest, Window_MissingSoundIsSilentAndReportedOnce) {
 TEST_F(GameWindowTest, CommandLine_ScreenshotsAtGameTimes) {
     const fs::path dir = assetRoot() / "shots";
     fs::remove_all(dir);
-    const int status = runGame("--settings " + (assetRoot() / "cli-settings").string() + " --height 800 --screenshot 0.5:" +
-                               (dir / "a.png").string() + " --screenshot 1:" + (dir / "b.png").string() +
-                               " --exit-after 1.2");
+    const int status = runGame("--settings " + (assetRoot() / "cli-settings").string() +
+                               " --height 800 --screenshot 0.5:" + (dir / "a.png").string() +
+                               " --screenshot 1:" + (dir / "b.png").string() + " --exit-after 1.2");
     ASSERT_EQ(status, 0);
     for (const char* name : {"a.png", "b.png"}) {
         std::vector<std::uint8_t> px;
@@ -164,8 +164,8 @@ TEST_F(GameWindowTest, CommandLine_ScriptedRunThroughTheFrontEnd) {
     const fs::path script = fs::path(QUILLOWEN_EXAMPLES_DIR) / "frontend.txt";
     if (!fs::exists(script)) GTEST_SKIP() << "no front-end example script at " << script;
     const fs::path shot = assetRoot() / "front.png";
-    const int status = runGame("--seed 7 --settings " + (assetRoot() / "script-settings").string() + " --script " +
-                               script.string() + " --measure --screenshot 1:" + shot.string());
+    const int status = runGame("--seed 7 --settings " + (assetRoot() / "script-settings").string() +
+                               " --script " + script.string() + " --measure --screenshot 1:" + shot.string());
     EXPECT_EQ(status, 0);
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;

@@ -64,8 +64,8 @@ TEST_F(RenderTest, Render_StacksByZOrderThenArrival) {
     sprite(green, {100, 100}, scene, 0);
     // A child with z < 0 is drawn below its parent, one with z >= 0 above.
     auto* parent = sprite(red, {400, 100}, scene);
-    sprite(green, {0, 0}, parent, -1);   // the child's (0, 0) is the parent's bottom-left corner
-    sprite(blue, {64, 64}, parent, 0);   // at the parent's top-right corner
+    sprite(green, {0, 0}, parent, -1);  // the child's (0, 0) is the parent's bottom-left corner
+    sprite(blue, {64, 64}, parent, 0);  // at the parent's top-right corner
     // Re-stacking: z 1 and back to 0 puts a node above its z-0 siblings.
     auto* under = sprite(red, {700, 100}, scene);
     sprite(green, {700, 100}, scene);
@@ -105,7 +105,8 @@ TEST_F(RenderTest, Render_TransformsTurnScaleAndFlip) {
     auto* scaled = sprite(half, {700, 300}, scene);
     scaled->setScale(3.f);
     // A sprite frame: the green right half only.
-    auto* frameSprite = Sprite::createWithSpriteFrame(eng::SpriteFrame::create(half, eng::Rect(32, 0, 32, 32)));
+    auto* frameSprite =
+        Sprite::createWithSpriteFrame(eng::SpriteFrame::create(half, eng::Rect(32, 0, 32, 32)));
     frameSprite->setPosition(900, 300);
     scene->addChild(frameSprite);
     frame();
@@ -130,9 +131,9 @@ TEST_F(RenderTest, Render_ClippingThroughTheStencil) {
     };
     // Below the clip lies blue; the clipped content is green.
     const Case cases[] = {
-        {false, 0.05f, kGreen, kBlue, kBlue},   // only the disc's shape
-        {true, 0.05f, kBlue, kGreen, kGreen},   // a hole where the disc is: what lies below shows
-        {false, 1.f, kGreen, kGreen, kBlue},    // threshold 1: the stencil's whole rectangle
+        {false, 0.05f, kGreen, kBlue, kBlue},  // only the disc's shape
+        {true, 0.05f, kBlue, kGreen, kGreen},  // a hole where the disc is: what lies below shows
+        {false, 1.f, kGreen, kGreen, kBlue},   // threshold 1: the stencil's whole rectangle
         {true, 1.f, kBlue, kBlue, kGreen},
     };
     for (const Case& c : cases) {
@@ -147,7 +148,8 @@ TEST_F(RenderTest, Render_ClippingThroughTheStencil) {
         scene->addChild(clip);
         sprite(green, {300, 300}, clip);
         frame();
-        const std::string what = std::string(c.inverted ? "inverted" : "plain") + " threshold " + std::to_string(c.threshold);
+        const std::string what =
+            std::string(c.inverted ? "inverted" : "plain") + " threshold " + std::to_string(c.threshold);
         EXPECT_TRUE(near(pixel(300, 300), c.insideDisc)) << what << " centre " << pixel(300, 300);
         EXPECT_TRUE(near(pixel(300 - 60, 300 - 60), c.discCorner)) << what << " corner " << pixel(240, 240);
         EXPECT_TRUE(near(pixel(300 - 150, 300), c.outside)) << what << " outside " << pixel(150, 300);
@@ -246,10 +248,12 @@ TEST_F(RenderTest, Render_MissingPictureDrawsACheckerAndIsReportedOnce) {
     openWindow();
     int reports = 0;
     const int sink = eng::addReportSink([&](const std::string& m) {
-        if (m.find("gfx/test/nowhere.png") != std::string::npos && m.find("draw") != std::string::npos) ++reports;
+        if (m.find("gfx/test/nowhere.png") != std::string::npos && m.find("draw") != std::string::npos)
+            ++reports;
     });
     auto* scene = runScene();
-    eng::Director::getInstance()->getTextureCache()->sizes().setManifestEntry("gfx/test/nowhere.png", {64, 64});
+    eng::Director::getInstance()->getTextureCache()->sizes().setManifestEntry("gfx/test/nowhere.png",
+                                                                              {64, 64});
     sprite("gfx/test/nowhere.png", {200, 200}, scene);
     sprite("gfx/test/nowhere.png", {400, 200}, scene);
     frames(3);

@@ -42,32 +42,58 @@ struct Look {
 
 // The first word found in the lower-cased name decides; order matters (more specific first).
 constexpr std::array kLooks{
-    Look{"background", Shape::Full, 120, 170, 200}, Look{"bg", Shape::Full, 120, 170, 200},
-    Look{"fg", Shape::Full, 70, 60, 90},            Look{"bacon", Shape::RoundRect, 200, 80, 70},
-    Look{"meat", Shape::Ellipse, 170, 70, 60},      Look{"chicken", Shape::Ellipse, 210, 150, 90},
-    Look{"sausage", Shape::RoundRect, 190, 90, 60}, Look{"egg", Shape::Ellipse, 250, 240, 210},
-    Look{"telur", Shape::Ellipse, 250, 240, 210},   Look{"yolk", Shape::Disc, 250, 190, 40},
-    Look{"cheese", Shape::RoundRect, 250, 210, 60}, Look{"keju", Shape::RoundRect, 250, 210, 60},
-    Look{"bread", Shape::RoundRect, 220, 170, 110}, Look{"roti", Shape::RoundRect, 220, 170, 110},
-    Look{"muffin", Shape::Ellipse, 210, 160, 100},  Look{"potato", Shape::Ellipse, 200, 160, 90},
-    Look{"mushroom", Shape::Ellipse, 180, 150, 130}, Look{"pasta", Shape::Ellipse, 240, 210, 130},
-    Look{"plate", Shape::Ellipse, 235, 235, 240},   Look{"piring", Shape::Ellipse, 235, 235, 240},
-    Look{"bowl", Shape::Ellipse, 150, 190, 230},    Look{"mangkok", Shape::Ellipse, 150, 190, 230},
-    Look{"pan", Shape::Ellipse, 90, 90, 100},       Look{"milk", Shape::Bottle, 245, 245, 250},
-    Look{"susu", Shape::Bottle, 245, 245, 250},     Look{"oil", Shape::Bottle, 230, 200, 60},
-    Look{"minyak", Shape::Bottle, 230, 200, 60},    Look{"spray", Shape::Bottle, 120, 200, 160},
-    Look{"sauce", Shape::Bottle, 200, 40, 40},      Look{"saus", Shape::Bottle, 200, 40, 40},
-    Look{"cup", Shape::RoundRect, 240, 140, 170},   Look{"knife", Shape::Blade, 190, 195, 205},
-    Look{"pisau", Shape::Blade, 190, 195, 205},     Look{"spoon", Shape::Blade, 200, 200, 210},
-    Look{"sendok", Shape::Blade, 200, 200, 210},    Look{"whisk", Shape::Blade, 200, 200, 210},
-    Look{"cutter", Shape::Disc, 170, 175, 185},     Look{"button", Shape::Disc, 90, 190, 90},
-    Look{"btn", Shape::Disc, 90, 190, 90},          Look{"panel", Shape::RoundRect, 240, 220, 180},
-    Look{"popup", Shape::RoundRect, 240, 220, 180}, Look{"bubble", Shape::RoundRect, 250, 250, 250},
-    Look{"oven", Shape::RoundRect, 110, 110, 120},  Look{"table", Shape::RoundRect, 160, 110, 70},
-    Look{"meja", Shape::RoundRect, 160, 110, 70},   Look{"chair", Shape::RoundRect, 140, 90, 60},
-    Look{"kursi", Shape::RoundRect, 140, 90, 60},   Look{"customer", Shape::Ellipse, 240, 180, 150},
-    Look{"pelanggan", Shape::Ellipse, 240, 180, 150}, Look{"particle", Shape::Disc, 255, 255, 255},
-    Look{"confetti", Shape::RoundRect, 240, 90, 180}, Look{"logo", Shape::RoundRect, 250, 150, 60},
+    Look{"background", Shape::Full, 120, 170, 200},
+    Look{"bg", Shape::Full, 120, 170, 200},
+    Look{"fg", Shape::Full, 70, 60, 90},
+    Look{"bacon", Shape::RoundRect, 200, 80, 70},
+    Look{"meat", Shape::Ellipse, 170, 70, 60},
+    Look{"chicken", Shape::Ellipse, 210, 150, 90},
+    Look{"sausage", Shape::RoundRect, 190, 90, 60},
+    Look{"egg", Shape::Ellipse, 250, 240, 210},
+    Look{"telur", Shape::Ellipse, 250, 240, 210},
+    Look{"yolk", Shape::Disc, 250, 190, 40},
+    Look{"cheese", Shape::RoundRect, 250, 210, 60},
+    Look{"keju", Shape::RoundRect, 250, 210, 60},
+    Look{"bread", Shape::RoundRect, 220, 170, 110},
+    Look{"roti", Shape::RoundRect, 220, 170, 110},
+    Look{"muffin", Shape::Ellipse, 210, 160, 100},
+    Look{"potato", Shape::Ellipse, 200, 160, 90},
+    Look{"mushroom", Shape::Ellipse, 180, 150, 130},
+    Look{"pasta", Shape::Ellipse, 240, 210, 130},
+    Look{"plate", Shape::Ellipse, 235, 235, 240},
+    Look{"piring", Shape::Ellipse, 235, 235, 240},
+    Look{"bowl", Shape::Ellipse, 150, 190, 230},
+    Look{"mangkok", Shape::Ellipse, 150, 190, 230},
+    Look{"pan", Shape::Ellipse, 90, 90, 100},
+    Look{"milk", Shape::Bottle, 245, 245, 250},
+    Look{"susu", Shape::Bottle, 245, 245, 250},
+    Look{"oil", Shape::Bottle, 230, 200, 60},
+    Look{"minyak", Shape::Bottle, 230, 200, 60},
+    Look{"spray", Shape::Bottle, 120, 200, 160},
+    Look{"sauce", Shape::Bottle, 200, 40, 40},
+    Look{"saus", Shape::Bottle, 200, 40, 40},
+    Look{"cup", Shape::RoundRect, 240, 140, 170},
+    Look{"knife", Shape::Blade, 190, 195, 205},
+    Look{"pisau", Shape::Blade, 190, 195, 205},
+    Look{"spoon", Shape::Blade, 200, 200, 210},
+    Look{"sendok", Shape::Blade, 200, 200, 210},
+    Look{"whisk", Shape::Blade, 200, 200, 210},
+    Look{"cutter", Shape::Disc, 170, 175, 185},
+    Look{"button", Shape::Disc, 90, 190, 90},
+    Look{"btn", Shape::Disc, 90, 190, 90},
+    Look{"panel", Shape::RoundRect, 240, 220, 180},
+    Look{"popup", Shape::RoundRect, 240, 220, 180},
+    Look{"bubble", Shape::RoundRect, 250, 250, 250},
+    Look{"oven", Shape::RoundRect, 110, 110, 120},
+    Look{"table", Shape::RoundRect, 160, 110, 70},
+    Look{"meja", Shape::RoundRect, 160, 110, 70},
+    Look{"chair", Shape::RoundRect, 140, 90, 60},
+    Look{"kursi", Shape::RoundRect, 140, 90, 60},
+    Look{"customer", Shape::Ellipse, 240, 180, 150},
+    Look{"pelanggan", Shape::Ellipse, 240, 180, 150},
+    Look{"particle", Shape::Disc, 255, 255, 255},
+    Look{"confetti", Shape::RoundRect, 240, 90, 180},
+    Look{"logo", Shape::RoundRect, 250, 150, 60},
     Look{"title", Shape::RoundRect, 250, 150, 60},
 };
 
@@ -148,12 +174,14 @@ bool inside(Shape shape, float u, float v, float aspect) {
         }
         case Shape::Disc: {
             // A circle in the box's shorter side, centred.
-            const float du = (u - 0.5f) * std::max(aspect, 1.f), dv = (v - 0.5f) * std::max(1.f / aspect, 1.f);
+            const float du = (u - 0.5f) * std::max(aspect, 1.f),
+                        dv = (v - 0.5f) * std::max(1.f / aspect, 1.f);
             return du * du + dv * dv <= 0.48f * 0.48f;
         }
         case Shape::RoundRect: {
             const float rx = 0.12f, ry = 0.12f * aspect;
-            const float cx = std::clamp(u, rx, 1.f - rx), cy = std::clamp(v, std::min(ry, 0.5f), std::max(1.f - ry, 0.5f));
+            const float cx = std::clamp(u, rx, 1.f - rx),
+                        cy = std::clamp(v, std::min(ry, 0.5f), std::max(1.f - ry, 0.5f));
             const float dx = (u - cx) / rx, dy = (v - cy) / std::max(ry, 0.001f);
             return u >= 0.01f && u <= 0.99f && v >= 0.01f && v <= 0.99f && dx * dx + dy * dy <= 1.f;
         }
@@ -323,7 +351,8 @@ bool readManifest(const fs::path& file, std::vector<Entry>& out) {
         std::istringstream fields(line);
         Entry e;
         std::string w, h;
-        if (!std::getline(fields, e.path, '\t') || !std::getline(fields, w, '\t') || !std::getline(fields, h, '\t')) {
+        if (!std::getline(fields, e.path, '\t') || !std::getline(fields, w, '\t') ||
+            !std::getline(fields, h, '\t')) {
             std::cerr << file.string() << ":" << number << ": not 'path<TAB>width<TAB>height', skipped\n";
             continue;
         }
@@ -349,9 +378,11 @@ void drawPicture(Canvas& canvas, const Entry& e, Font& font) {
     if (e.frameWidth > 0 && e.frameWidth <= e.width && e.frameHeight <= e.height) {
         const int columns = e.width / e.frameWidth, rows = e.height / e.frameHeight;
         for (int i = 0; i < columns * rows; ++i) {
-            const Box box{(i % columns) * e.frameWidth, (i / columns) * e.frameHeight, e.frameWidth, e.frameHeight};
+            const Box box{(i % columns) * e.frameWidth, (i / columns) * e.frameHeight, e.frameWidth,
+                          e.frameHeight};
             drawShape(canvas, box, look.shape == Shape::Full ? Shape::RoundRect : look.shape, fill);
-            font.drawCentred(canvas, Box{box.x, box.y + box.h / 8, box.w, box.h / 2}, std::to_string(i + 1), 64.f);
+            font.drawCentred(canvas, Box{box.x, box.y + box.h / 8, box.w, box.h / 2}, std::to_string(i + 1),
+                             64.f);
             font.drawCentred(canvas, Box{box.x, box.y + box.h * 5 / 8, box.w, box.h / 4}, label, 18.f);
         }
     } else {

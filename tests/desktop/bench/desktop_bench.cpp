@@ -46,7 +46,8 @@ eng::Scene* busyScene(const fs::path& root) {
     bg->setPosition(568, 320);
     layer->addChild(bg);
     std::vector<std::string> props;
-    for (int i = 0; i < 6; ++i) props.push_back(picture(root, "prop" + std::to_string(i), 96, 96, static_cast<std::uint8_t>(40 * i)));
+    for (int i = 0; i < 6; ++i)
+        props.push_back(picture(root, "prop" + std::to_string(i), 96, 96, static_cast<std::uint8_t>(40 * i)));
     // Props of a few pictures, added picture by picture as scenes build them.
     for (int i = 0; i < 300; ++i) {
         auto* s = eng::Sprite::create(props[static_cast<std::size_t>(i / 50)]);
@@ -133,10 +134,13 @@ int main(int argc, char** argv) {
             const auto t0 = std::chrono::steady_clock::now();
             director->replaceScene(freshScene(pictures));
             platform.step();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             worst = std::max(worst, ms);
-            std::printf("scene replacement %d (41 new pictures, 1136x640 + 40 of 200x160): %.2f ms to the first drawn frame\n",
-                        round, ms);
+            std::printf(
+                "scene replacement %d (41 new pictures, 1136x640 + 40 of 200x160): %.2f ms to the first "
+                "drawn frame\n",
+                round, ms);
             director->getTextureCache()->removeAllTextures();
         }
         std::printf("worst scene replacement: %.2f ms\n", worst);

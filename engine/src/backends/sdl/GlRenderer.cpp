@@ -96,11 +96,14 @@ GLuint makeTexture(const std::uint8_t* rgba, int width, int height) {
     return id;
 }
 
-unsigned char toByte(float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+unsigned char toByte(float v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 }  // namespace
 
-GlRenderer::GlRenderer(std::filesystem::path placeholderRoot) : placeholderRoot_(std::move(placeholderRoot)) {}
+GlRenderer::GlRenderer(std::filesystem::path placeholderRoot)
+    : placeholderRoot_(std::move(placeholderRoot)) {}
 
 GlRenderer::~GlRenderer() {
     if (!gContextAlive) return;
@@ -148,8 +151,8 @@ bool GlRenderer::init() {
         std::copy(quad, quad + 6, indices.begin() + static_cast<std::ptrdiff_t>(q * 6));
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = makeTexture(white, 1, 1);
@@ -205,12 +208,14 @@ unsigned GlRenderer::textureFor(Texture* texture) {
     if (!handle->id && !placeholderRoot_.empty()) {
         const auto placeholder = placeholderRoot_ / texture->path();
         std::error_code ec;
-        if (std::filesystem::is_regular_file(placeholder, ec)) handle->id = loadTextureFile(placeholder, w, h);
+        if (std::filesystem::is_regular_file(placeholder, ec))
+            handle->id = loadTextureFile(placeholder, w, h);
     }
     if (!handle->id) {
         reportErrorOnce("draw-missing:" + texture->path(),
-                        "no picture to draw for " + texture->path() + " (neither under the asset folder nor among "
-                        "the placeholders): drawn as a checker pattern");
+                        "no picture to draw for " + texture->path() +
+                            " (neither under the asset folder nor among "
+                            "the placeholders): drawn as a checker pattern");
         handle->id = checkerTexture_;
         handle->owned = false;
     }
@@ -256,7 +261,8 @@ void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     if (scene) visit(scene, Transform::identity());
 
     if (fadeBlack > 0.f) {
-        const Vec2 corners[4] = {{0.f, 0.f}, {kDesignWidth, 0.f}, {kDesignWidth, designHeight_}, {0.f, designHeight_}};
+        const Vec2 corners[4] = {
+            {0.f, 0.f}, {kDesignWidth, 0.f}, {kDesignWidth, designHeight_}, {0.f, designHeight_}};
         const unsigned char black[4] = {0, 0, 0, toByte(fadeBlack)};
         pushQuad(BatchKey{whiteTexture_, Blend::Alpha, -1.f}, corners, 0.f, 0.f, 1.f, 1.f, black);
     }
@@ -308,8 +314,8 @@ void GlRenderer::drawSelf(Node* node, const Transform& world) {
         if (rgba[3] == 0) return;
         const Vec2 corners[4] = {world.apply({0.f, 0.f}), world.apply({size.width, 0.f}),
                                  world.apply({size.width, size.height}), world.apply({0.f, size.height})};
-        pushQuad(BatchKey{whiteTexture_, Blend::Alpha, stencilPass_ ? stencilThreshold_ : -1.f}, corners, 0.f, 0.f,
-                 1.f, 1.f, rgba);
+        pushQuad(BatchKey{whiteTexture_, Blend::Alpha, stencilPass_ ? stencilThreshold_ : -1.f}, corners, 0.f,
+                 0.f, 1.f, 1.f, rgba);
     }
 }
 
@@ -335,7 +341,8 @@ void GlRenderer::drawSprite(Sprite* sprite, const Transform& world, Rect part) {
     auto v = [&](float y) { return vBottom + (vTop - vBottom) * (y / size.height); };
 
     const Vec2 corners[4] = {world.apply({part.minX(), part.minY()}), world.apply({part.maxX(), part.minY()}),
-                             world.apply({part.maxX(), part.maxY()}), world.apply({part.minX(), part.maxY()})};
+                             world.apply({part.maxX(), part.maxY()}),
+                             world.apply({part.minX(), part.maxY()})};
     const Color3B c = sprite->getColor();
     // The stencil's shape counts whatever the stencil sprite's own opacity.
     const unsigned char rgba[4] = {c.r, c.g, c.b, stencilPass_ ? std::uint8_t{255} : opacity};
@@ -368,9 +375,9 @@ void GlRenderer::drawParticles(ParticleSystem* system, const Transform& world) {
             corners[c] = world.apply(p.position + turned);
         }
         auto mix = [k](float a, float b) { return a + (b - a) * k; };
-        const unsigned char rgba[4] = {toByte(mix(p.color.r, p.endColor.r)), toByte(mix(p.color.g, p.endColor.g)),
-                                       toByte(mix(p.color.b, p.endColor.b)),
-                                       toByte(mix(p.color.a, p.endColor.a) * opacity)};
+        const unsigned char rgba[4] = {
+            toByte(mix(p.color.r, p.endColor.r)), toByte(mix(p.color.g, p.endColor.g)),
+            toByte(mix(p.color.b, p.endColor.b)), toByte(mix(p.color.a, p.endColor.a) * opacity)};
         if (rgba[3] == 0) continue;
         pushQuad(key, corners, 0.f, 1.f, 1.f, 0.f, rgba);
     }
@@ -436,8 +443,10 @@ void GlRenderer::drawClipRect(ClippingRectangleNode* clip, const Transform& worl
     flush();
     const Rect box = world.applyToRect(clip->getClippingRegion());
     const float scale = fbWidth_ / kDesignWidth;
-    int x0 = static_cast<int>(std::floor(box.minX() * scale)), y0 = static_cast<int>(std::floor(box.minY() * scale));
-    int x1 = static_cast<int>(std::ceil(box.maxX() * scale)), y1 = static_cast<int>(std::ceil(box.maxY() * scale));
+    int x0 = static_cast<int>(std::floor(box.minX() * scale)),
+        y0 = static_cast<int>(std::floor(box.minY() * scale));
+    int x1 = static_cast<int>(std::ceil(box.maxX() * scale)),
+        y1 = static_cast<int>(std::ceil(box.maxY() * scale));
     const bool wasOn = scissorOn_;
     int saved[4];
     std::copy(scissor_, scissor_ + 4, saved);
@@ -474,7 +483,8 @@ void GlRenderer::pushQuad(const BatchKey& key, const Vec2 corners[4], float u0, 
     const float us[4] = {u0, u1, u1, u0};
     const float vs[4] = {v0, v0, v1, v1};
     for (int k = 0; k < 4; ++k) {
-        vertices_.push_back(Vertex{corners[k].x, corners[k].y, us[k], vs[k], rgba[0], rgba[1], rgba[2], rgba[3]});
+        vertices_.push_back(
+            Vertex{corners[k].x, corners[k].y, us[k], vs[k], rgba[0], rgba[1], rgba[2], rgba[3]});
     }
     ++quads_;
 }
@@ -491,11 +501,13 @@ void GlRenderer::flush() {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     glUniform1f(locThreshold_, current_.alphaThreshold);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glVertexAttribPointer(attrPos_, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(attrUv_, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(attrPos_, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(attrUv_, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(attrColor_, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);

@@ -30,7 +30,10 @@ public:
     // The GL context is going away: textures still alive forget their GL names without touching GL.
     void contextLost();
 
-    void setFramebufferSize(int width, int height) { fbWidth_ = width; fbHeight_ = height; }
+    void setFramebufferSize(int width, int height) {
+        fbWidth_ = width;
+        fbHeight_ = height;
+    }
     void drawFrame(Scene* scene, float fadeBlack) override;
 
     int drawCalls() const { return drawCalls_; }

@@ -33,7 +33,9 @@ SdlMixerAudio::SdlMixerAudio(std::filesystem::path assetRoot) : assetRoot_(std::
     }
 }
 
-SdlMixerAudio::~SdlMixerAudio() { end(); }
+SdlMixerAudio::~SdlMixerAudio() {
+    end();
+}
 
 std::filesystem::path SdlMixerAudio::fileFor(const std::string& path) {
     // Without an asset folder there are no sound files at all: one report covers them.
@@ -41,7 +43,8 @@ std::filesystem::path SdlMixerAudio::fileFor(const std::string& path) {
     const std::filesystem::path file = assetRoot_ / path;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        reportErrorOnce("sound:" + path, "sound " + path + " not found under " + assetRoot_.string() + ": silent");
+        reportErrorOnce("sound:" + path,
+                        "sound " + path + " not found under " + assetRoot_.string() + ": silent");
         return {};
     }
     return file;
@@ -53,7 +56,9 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& path) {
     const auto file = fileFor(path);
     if (!file.empty()) {
         chunk = Mix_LoadWAV(file.string().c_str());
-        if (!chunk) reportErrorOnce("sound:" + path, "sound " + file.string() + " unreadable (" + Mix_GetError() + "): silent");
+        if (!chunk)
+            reportErrorOnce("sound:" + path,
+                            "sound " + file.string() + " unreadable (" + Mix_GetError() + "): silent");
     }
     chunks_[path] = chunk;
     return chunk;
@@ -72,7 +77,9 @@ void SdlMixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
         const auto file = fileFor(path);
         if (!file.empty()) {
             music_ = Mix_LoadMUS(file.string().c_str());
-            if (!music_) reportErrorOnce("sound:" + path, "music " + file.string() + " unreadable (" + Mix_GetError() + "): silent");
+            if (!music_)
+                reportErrorOnce("sound:" + path,
+                                "music " + file.string() + " unreadable (" + Mix_GetError() + "): silent");
         }
     }
     if (music_) Mix_PlayMusic(music_, loop ? -1 : 1);

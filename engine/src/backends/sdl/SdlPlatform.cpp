@@ -86,7 +86,8 @@ struct SdlPlatform::Impl {
         SDL_GetWindowSize(window, &ww, &wh);
         drawableSize(dw, dh);
         auto* view = Director::getInstance()->getOpenGLView();
-        const Vec2 pixel{x * static_cast<float>(dw) / std::max(ww, 1), y * static_cast<float>(dh) / std::max(wh, 1)};
+        const Vec2 pixel{x * static_cast<float>(dw) / std::max(ww, 1),
+                         y * static_cast<float>(dh) / std::max(wh, 1)};
         return view ? view->pixelToDesign(pixel) : pixel;
     }
 };
@@ -129,7 +130,10 @@ std::string SdlPlatform::noDisplayHelp(const std::string& error) {
 bool SdlPlatform::open(std::string* error) {
     if (impl_->videoStarted) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    auto unset = [](const char* var) { const char* v = std::getenv(var); return !v || !*v; };
+    auto unset = [](const char* var) {
+        const char* v = std::getenv(var);
+        return !v || !*v;
+    };
     if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
         if (error) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
@@ -153,8 +157,9 @@ bool SdlPlatform::open(std::string* error) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const std::string name = driver ? driver : "";
     if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
-        if (error) *error = "no X11 or Wayland display found (DISPLAY is " +
-                            std::string(std::getenv("DISPLAY") ? "set but unusable" : "not set") + ")";
+        if (error)
+            *error = "no X11 or Wayland display found (DISPLAY is " +
+                     std::string(std::getenv("DISPLAY") ? "set but unusable" : "not set") + ")";
         SDL_Quit();
         impl_->videoStarted = false;
         return false;
@@ -194,7 +199,8 @@ bool SdlPlatform::createView(const std::string& name) {
     if (!director->getOpenGLView()) {
         int w = 0, h = 0;
         impl_->drawableSize(w, h);
-        director->setOpenGLView(std::make_unique<SdlRenderView>(name, Size(static_cast<float>(w), static_cast<float>(h))));
+        director->setOpenGLView(
+            std::make_unique<SdlRenderView>(name, Size(static_cast<float>(w), static_cast<float>(h))));
         director->getOpenGLView()->setDesignResolutionSize(1136.f, 640.f, RenderView::Policy::FixedWidth);
     }
     return true;
@@ -244,9 +250,11 @@ bool SdlPlatform::openWindow(const std::string& name) {
         SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
         SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha);
         SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-        if (stencil < 8) reportError("the window has no 8-bit stencil buffer: clipped pictures draw unclipped");
-        logInfo("window surface: alpha " + std::to_string(alpha) + ", depth " + std::to_string(depth) + ", stencil " +
-                std::to_string(stencil) + "; " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        if (stencil < 8)
+            reportError("the window has no 8-bit stencil buffer: clipped pictures draw unclipped");
+        logInfo("window surface: alpha " + std::to_string(alpha) + ", depth " + std::to_string(depth) +
+                ", stencil " + std::to_string(stencil) + "; " +
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         impl_->renderer = std::make_unique<GlRenderer>(options_.placeholderRoot);
         if (!impl_->renderer->init()) return false;
         Director::getInstance()->setRenderer(impl_->renderer.get());
@@ -390,7 +398,8 @@ bool SdlPlatform::step() {
         impl_->lastFrame.resize(raw.size());
         const std::size_t row = static_cast<std::size_t>(w) * 4;
         for (int y = 0; y < h; ++y) {
-            std::copy_n(&raw[static_cast<std::size_t>(h - 1 - y) * row], row, &impl_->lastFrame[static_cast<std::size_t>(y) * row]);
+            std::copy_n(&raw[static_cast<std::size_t>(h - 1 - y) * row], row,
+                        &impl_->lastFrame[static_cast<std::size_t>(y) * row]);
         }
         for (std::size_t i = 3; i < impl_->lastFrame.size(); i += 4) impl_->lastFrame[i] = 255;
     }
@@ -415,8 +424,8 @@ void SdlPlatform::paceFrame() {
         impl_->nextFrame = now;
         return;
     }
-    impl_->nextFrame +=
-        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(director->getAnimationInterval()));
+    impl_->nextFrame += std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(director->getAnimationInterval()));
     if (impl_->nextFrame > now) {
         std::this_thread::sleep_until(impl_->nextFrame);
     } else if (now - impl_->nextFrame > std::chrono::milliseconds(250)) {
@@ -462,9 +471,15 @@ bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) const {
     return image::writePng(file, impl_->lastFrame.data(), impl_->lastWidth, impl_->lastHeight);
 }
 
-int SdlPlatform::lastDrawCalls() const { return impl_->renderer ? impl_->renderer->drawCalls() : 0; }
-int SdlPlatform::lastQuads() const { return impl_->renderer ? impl_->renderer->quads() : 0; }
-bool SdlPlatform::hasSoundDevice() const { return impl_->audio && impl_->audio->hasDevice(); }
+int SdlPlatform::lastDrawCalls() const {
+    return impl_->renderer ? impl_->renderer->drawCalls() : 0;
+}
+int SdlPlatform::lastQuads() const {
+    return impl_->renderer ? impl_->renderer->quads() : 0;
+}
+bool SdlPlatform::hasSoundDevice() const {
+    return impl_->audio && impl_->audio->hasDevice();
+}
 
 std::string SdlPlatform::statsReport() const {
     std::ostringstream out;
@@ -474,12 +489,15 @@ std::string SdlPlatform::statsReport() const {
     if (s.frames > 0) {
         std::vector<double> sorted = s.cpuMs;
         std::sort(sorted.begin(), sorted.end());
-        auto pct = [&](double p) { return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))]; };
+        auto pct = [&](double p) {
+            return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
+        };
         out << "frames: " << s.frames << "\n"
             << "cpu ms per frame (update + draw submission): mean " << s.cpuMsTotal / s.frames << ", median "
             << pct(0.5) << ", p95 " << pct(0.95) << ", max " << s.cpuMsMax << "\n"
             << "draw calls per frame: mean " << static_cast<double>(s.drawCallsTotal) / s.frames << ", max "
-            << s.drawCallsMax << "; quads per frame: mean " << static_cast<double>(s.quadsTotal) / s.frames << "\n";
+            << s.drawCallsMax << "; quads per frame: mean " << static_cast<double>(s.quadsTotal) / s.frames
+            << "\n";
     }
     double worst = 0.0;
     for (const auto& sw : s.switches) {
