@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Plays the game. Until the desktop game exists this runs the headless simulator on the demo
-# script and shows its trace: every scene, sound, host call and setting as it happens.
-# Usage: scripts/play.sh [SCRIPT] [simulator options...]   (default: tools/sim/examples/demo.sim)
+# The game without a window: builds the headless simulator (release) and runs it on the demo
+# script, showing its trace: every scene, sound, host call and setting as it happens.
+# Usage: scripts/sim-demo.sh [SCRIPT] [simulator options...]   (default: tools/sim/examples/demo.sim)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
