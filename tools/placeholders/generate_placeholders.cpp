@@ -12,6 +12,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 #include <stb_truetype.h>
+#include "engine/Texture.h"
 
 #include <algorithm>
 #include <array>
@@ -339,31 +340,20 @@ void applySheets(std::vector<Entry>& entries, const std::vector<SheetFrames>& sh
     }
 }
 
+// The manifest as the engine reads it; a path leaving the output folder is never written.
 bool readManifest(const fs::path& file, std::vector<Entry>& out) {
-    std::ifstream in(file);
-    if (!in) return false;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
+    eng::PictureSizes sizes;
+    if (!sizes.loadManifest(file)) return false;
+    for (const auto& [path, size] : sizes.manifest()) {
         Entry e;
-        std::string w, h;
-        if (!std::getline(fields, e.path, '\t') || !std::getline(fields, w, '\t') ||
-            !std::getline(fields, h, '\t')) {
-            std::cerr << file.string() << ":" << number << ": not 'path<TAB>width<TAB>height', skipped\n";
-            continue;
-        }
-        e.width = static_cast<int>(std::lround(std::atof(w.c_str())));
-        e.height = static_cast<int>(std::lround(std::atof(h.c_str())));
-        // A path leaving the output folder is never written.
+        e.path = path;
+        e.width = static_cast<int>(std::lround(size.width));
+        e.height = static_cast<int>(std::lround(size.height));
         const fs::path rel(e.path);
         bool escapes = rel.is_absolute();
         for (const auto& part : rel) escapes = escapes || part == "..";
-        if (escapes || e.width <= 0 || e.height <= 0 || e.width > kMaxSide || e.height > kMaxSide) {
-            std::cerr << file.string() << ":" << number << ": unusable entry '" << e.path << "', skipped\n";
+        if (escapes || e.width > kMaxSide || e.height > kMaxSide) {
+            std::cerr << file.string() << ": unusable entry '" << e.path << "', skipped\n";
             continue;
         }
         out.push_back(e);
