@@ -60,6 +60,17 @@ protected:
     void pressYes() { tap(screenPos(find("gfx/Button/ButtonCeklist1.png"))); }
     void pressNo() { tap(screenPos(find("gfx/Button/ButtonClose1.png"))); }
 
+    // Leaves through the popup's tick: the customer gives up the seat and the dining room opens;
+    // `closeAdverts` is how many close adverts that requests (the serving tables ask for one).
+    void leaveThroughThePopup(int closeAdverts) {
+        openLeavePopup();
+        EXPECT_EQ(countEffect("sfx/feedback_are_you_sure.ogg"), 1);
+        pressYes();
+        EXPECT_FALSE(CustomVar::kursiPelanggan[kSeat]);
+        EXPECT_EQ(countHost("showCloseAdsMust"), closeAdverts);
+        expectInDiningRoom();
+    }
+
     // After a hand-over to the dining room: the stand-in or the real one runs.
     void expectInDiningRoom() {
         wait(1.0);

@@ -213,12 +213,7 @@ TEST_F(OvenTest, HandOver_GoesToTheServingTableOfTheRecipe) {
 TEST_F(OvenTest, LeavePopup_YesFreesTheSeatAndGoesToTheDiningRoom) {
     startOven(7);
     shutDoor();
-    openLeavePopup();
-    EXPECT_EQ(countEffect("sfx/feedback_are_you_sure.ogg"), 1);
-    pressYes();
-    EXPECT_FALSE(CustomVar::kursiPelanggan[kSeat]);
-    EXPECT_EQ(countHost("showCloseAdsMust"), 0) << "only the serving tables request the close advert";
-    expectInDiningRoom();
+    leaveThroughThePopup(0);  // only the serving tables request the close advert
 }
 
 }  // namespace

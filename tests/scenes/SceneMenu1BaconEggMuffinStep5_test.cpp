@@ -289,11 +289,7 @@ TEST_F(ServingTableTest, Ok_ReturnsToTheDiningRoomWithTheCloseAdvertAndTheSeatSt
 
 TEST_F(ServingTableTest, LeavePopup_YesFreesTheSeatAndRequestsTheCloseAdvert) {
     startTable(1);
-    openLeavePopup();
-    pressYes();
-    EXPECT_FALSE(CustomVar::kursiPelanggan[kSeat]);
-    EXPECT_EQ(countHost("showCloseAdsMust"), 1);
-    expectInDiningRoom();
+    leaveThroughThePopup(1);
 }
 
 }  // namespace
