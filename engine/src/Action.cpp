@@ -12,7 +12,8 @@ namespace eng {
 
 namespace {
 constexpr double kForever = std::numeric_limits<double>::infinity();
-}
+constexpr double kTimeEpsilon = 1e-7;
+}  // namespace
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
@@ -31,9 +32,11 @@ double IntervalAction::advance(double dt) {
         update(1.f);
         return dt;
     }
-    if (elapsed_ >= duration_) {
+    // Frame steps of 1/60 s add up to a hair under a whole duration; such a hair counts as done, so
+    // a 0.5 s action ends on its 30th frame.
+    if (elapsed_ >= duration_ - kTimeEpsilon) {
         update(1.f);
-        return elapsed_ - duration_;
+        return std::max(0.0, elapsed_ - duration_);
     }
     update(static_cast<float>(elapsed_ / duration_));
     return -1.0;
