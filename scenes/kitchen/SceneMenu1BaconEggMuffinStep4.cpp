@@ -1,5 +1,6 @@
 #include "scenes/kitchen/SceneMenu1BaconEggMuffinStep4.h"
 
+#include <functional>
 #include <vector>
 
 #include "app/CustomVar.h"
@@ -108,17 +109,16 @@ void SceneMenu1BaconEggMuffinStep4::buildScene() {
         litDisplays_[d - 1] = lit;
     }
 
-    using Handler = void (SceneMenu1BaconEggMuffinStep4::*)(eng::MenuItem*);
-    static constexpr Handler kHandlers[10] = {
-        &SceneMenu1BaconEggMuffinStep4::Button0Callback, &SceneMenu1BaconEggMuffinStep4::Button1Callback,
-        &SceneMenu1BaconEggMuffinStep4::Button2Callback, &SceneMenu1BaconEggMuffinStep4::Button3Callback,
-        &SceneMenu1BaconEggMuffinStep4::Button4Callback, &SceneMenu1BaconEggMuffinStep4::Button5Callback,
-        &SceneMenu1BaconEggMuffinStep4::Button6Callback, &SceneMenu1BaconEggMuffinStep4::Button7Callback,
-        &SceneMenu1BaconEggMuffinStep4::Button8Callback, &SceneMenu1BaconEggMuffinStep4::Button9Callback};
+    const std::array<std::function<void(eng::MenuItem*)>, 10> handlers = {
+        [this](eng::MenuItem* s) { Button0Callback(s); }, [this](eng::MenuItem* s) { Button1Callback(s); },
+        [this](eng::MenuItem* s) { Button2Callback(s); }, [this](eng::MenuItem* s) { Button3Callback(s); },
+        [this](eng::MenuItem* s) { Button4Callback(s); }, [this](eng::MenuItem* s) { Button5Callback(s); },
+        [this](eng::MenuItem* s) { Button6Callback(s); }, [this](eng::MenuItem* s) { Button7Callback(s); },
+        [this](eng::MenuItem* s) { Button8Callback(s); }, [this](eng::MenuItem* s) { Button9Callback(s); }};
     auto* keypad = eng::Menu::create();
     for (int d = 0; d < 10; ++d) {
         auto* key = makeButton(numbered("gfx/Oven/Button%dA.png", d), numbered("gfx/Oven/Button%dB.png", d),
-                               [this, d](eng::MenuItem* sender) { (this->*kHandlers[d])(sender); });
+                               handlers[static_cast<std::size_t>(d)]);
         key->setPosition(at(kKeyAt[d].x, kKeyAt[d].y));
         key->setVisible(false);
         keypad->addItem(key);
@@ -204,6 +204,7 @@ void SceneMenu1BaconEggMuffinStep4::typeDigit(int digit) {
 }
 
 void SceneMenu1BaconEggMuffinStep4::cekAngka() {
+    if (question_ < 1) return;  // no question drawn yet
     eng::ProgressTimer* lit = litDisplays_[question_ - 1];
     if (typedFirst_ != answerFirst_) {
         typedFirst_ = -1;

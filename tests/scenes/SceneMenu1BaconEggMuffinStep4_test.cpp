@@ -216,4 +216,12 @@ TEST_F(OvenTest, LeavePopup_YesFreesTheSeatAndGoesToTheDiningRoom) {
     leaveThroughThePopup(0);  // only the serving tables request the close advert
 }
 
+// The monkey run plays every registered screen: the oven and the three serving tables are there.
+TEST(KitchenTables, AreRegisteredForTheMonkeyRun) {
+    for (const char* scene : {"SceneMenu1BaconEggMuffinStep4", "SceneMenu1BaconEggMuffinStep5",
+                              "SceneMenu5FavoritEggCakeStep3", "SceneMenu6BakedCheesePotatoStep6"}) {
+        EXPECT_TRUE(scene_registry::has(scene)) << scene;
+    }
+}
+
 }  // namespace
