@@ -283,17 +283,20 @@ TEST_F(RestaurantTest, FirstVisitShowsAnEmptyRoomAndWelcomesOneCustomerAfterTheW
 
 TEST_F(RestaurantTest, TheHostAnswersATapOncePerSecondAndKeepsMoving) {
     openWithSeed(1);
+    // The host stands by the desk from the first frame.
+    tap(kHost);
+    EXPECT_EQ(countEffect(kHostVoice), 1);
     // The head bobs 2 units up and down each second (the host stands at scale 0.9).
-    waitUntil(0.5);
+    waitUntil(1.5);
     const float up = screenPos(find(kHostHead)).y;
-    waitUntil(1.0);
+    waitUntil(2.0);
     EXPECT_NEAR(up - screenPos(find(kHostHead)).y, 2 * 0.9, 0.01);
     tap(kHost);
     tap(kHost);
-    EXPECT_EQ(countEffect(kHostVoice), 1);
+    EXPECT_EQ(countEffect(kHostVoice), 2);
     wait(1.0);
     tap(kHost);
-    EXPECT_EQ(countEffect(kHostVoice), 2);
+    EXPECT_EQ(countEffect(kHostVoice), 3);
 }
 
 // --- seating
@@ -445,6 +448,28 @@ TEST_F(RestaurantTest, TheOrderPopupShowsTheDishAndFreezesTheRoom) {
     EXPECT_TRUE(samePlace(screenPos(find(kLeavePanel)), {568, 1120}));
     EXPECT_TRUE(samePlace(screenPos(find(kOrderPanel)), {556, 995}));
     EXPECT_EQ(orderAt(1), 3);
+}
+
+TEST_F(RestaurantTest, PopupsAreDrawnAboveEverySeat) {
+    openWithSeed(1);
+    const auto& layer = eng::probe::runningLayer()->getChildren();
+    auto place = [&](const eng::Node* n) {
+        for (std::size_t i = 0; i < layer.size(); ++i) {
+            if (layer[i].get() == n) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    int lastSeatNode = -1;
+    for (const char* picture : {kChair, kBubble, "gfx/SceneRestaurant/MejaPelanggan.png",
+                                "gfx/SceneRestaurant/MejaPelangganHiasan1.png"}) {
+        for (eng::Node* n : findAll(picture)) lastSeatNode = std::max(lastSeatNode, place(n));
+    }
+    ASSERT_GE(lastSeatNode, 0);
+    for (const char* popup : {kOrderPanel, kLeavePanel}) EXPECT_GT(place(find(popup)), lastSeatNode) << popup;
+    // The order popup's buttons live in a menu that is drawn after the seats too.
+    const eng::Node* cook = find("gfx/Button/ButtonCook1.png");
+    ASSERT_NE(cook, nullptr);
+    EXPECT_GT(place(cook->getParent()), lastSeatNode);
 }
 
 struct SendAwayRow {
@@ -687,6 +712,28 @@ TEST_F(RestaurantTest, TheMealKeepsItsTableUntilItEnds) {
     int next = -1;
     ASSERT_NE(doorCustomer(&next), nullptr);
     EXPECT_EQ(next, 0);
+}
+
+TEST_F(RestaurantTest, AMealEndingAsACustomerLandsCallsTheNextCustomerOnce) {
+    // The voice draws first (kind 0: one draw), then the door customer is sent to seat 0 (1.5 s).
+    const unsigned seed = seedWhere([] {
+        GlobalVar::getRandom(1, 2);
+        return GlobalVar::getRandom(0, 3) == 0;
+    });
+    setUpGame(640, seed);
+    recordRoom({{2, 0, 5}}, /*doorKind=*/1, 2, 5);
+    open();
+    waitUntil(3.3);
+    tap(kDoor);
+    // Landing at 4.8 s; the meal ends at 5 s and calls the next customer; the order shows at 5.3 s
+    // and must leave that customer walking in.
+    waitUntil(5.1);
+    ASSERT_NE(doorCustomer(), nullptr);
+    waitUntil(8.0);
+    const std::vector<double> welcome = playTimes(kWelcome);
+    ASSERT_EQ(welcome.size(), 1u);
+    EXPECT_NEAR(welcome[0], 7.0, 2 * kFrame);
+    EXPECT_EQ(seatedKind(0), 1);
 }
 
 TEST_F(RestaurantTest, WithEveryOtherChairTakenTheDoorCustomerWaitsForTheMealToEnd) {
