@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "scenes/common/SceneRegistry.h"
 #include "support/GameTest.h"
+#include "support/Monkey.h"
 
 namespace {
 
@@ -839,5 +840,36 @@ TEST_F(RestaurantTest, ATallerScreenMovesTheRoomUpButNotTheMenus) {
         EXPECT_EQ(warnings_.size(), 1u);
     }
 }
+
+// --- random fingers
+
+struct MonkeyRow {
+    unsigned seed;
+    float height;
+};
+
+class RestaurantMonkeyTest : public ::testing::TestWithParam<MonkeyRow> {};
+
+// Longer than the run over every screen, on a phone and a 4:3 tablet: the restaurant is where the
+// player spends most of the game.
+TEST_P(RestaurantMonkeyTest, PlaysWithoutEngineErrors) {
+    const std::vector<std::string> names = scene_registry::names();
+    ASSERT_NE(std::find(names.begin(), names.end(), "SceneRestaurant"), names.end());
+    MonkeyOptions options;
+    options.startScene = "SceneRestaurant";
+    options.seed = GetParam().seed;
+    options.visibleHeight = GetParam().height;
+    options.minutes = 5.0;
+    const MonkeyReport report = runMonkey(options);
+    EXPECT_TRUE(report.ok()) << report.summary(options);
+    EXPECT_GE(report.simulatedSeconds, options.minutes * 60.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, RestaurantMonkeyTest,
+                         ::testing::Values(MonkeyRow{3, 640}, MonkeyRow{17, 640}, MonkeyRow{29, 852}),
+                         [](const auto& info) {
+                             return "Seed" + std::to_string(info.param.seed) + "Height" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
 
 }  // namespace
