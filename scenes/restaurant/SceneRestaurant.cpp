@@ -795,6 +795,8 @@ void SceneRestaurant::ButtonYesCallback(eng::MenuItem*) {
     seat.seatedChara->setVisible(false);
     seat.orderBubble->setVisible(false);
     seat.chair->setTag(99);
+    // Gone for good: a meal that ends later must not count this customer as still seated.
+    CustomVar::kursiPelanggan[selectedSeat] = false;
 
     bool allFree = true;
     for (int s = 0; s < kSeats; ++s) allFree = allFree && !isChairTaken(s);

@@ -737,6 +737,25 @@ TEST_F(RestaurantTest, AMealEndingAsACustomerLandsCallsTheNextCustomerOnce) {
     EXPECT_EQ(seatedKind(0), 1);
 }
 
+TEST_F(RestaurantTest, SendingTheOnlyOtherCustomerAwayDuringAMealStillBringsTheNextOne) {
+    setUpGame(640, 12);
+    recordRoom({{0, 0, 5}, {1, 1, 2}}, -1, 0, 5);
+    open();
+    waitUntil(0.5);
+    openOrder(1);
+    tap(kLeave);
+    wait(1.0);
+    tap(kYes);
+    // The meal still holds its table, so the room is not empty yet; when it ends at 5 s the next
+    // customer is called and is welcomed at the door 2 s later.
+    waitUntil(5.0 - 2 * kFrame);
+    EXPECT_EQ(doorCustomer(), nullptr);
+    waitUntil(7.2);
+    const std::vector<double> welcome = playTimes(kWelcome);
+    ASSERT_EQ(welcome.size(), 1u);
+    EXPECT_NEAR(welcome[0], 7.0, 2 * kFrame);
+}
+
 TEST_F(RestaurantTest, WithEveryOtherChairTakenTheDoorCustomerWaitsForTheMealToEnd) {
     setUpGame(640, 9);
     // Not a room the game builds by itself (the door customer would be a seated kind), but the
