@@ -8,15 +8,15 @@ class Node;
 
 class CustomVar {
 public:
-    static int idxSelectedPelanggan;      // seat (0-3) of the customer being served; -1 none
-    static int idxSelectedPesanan;        // recipe (1-8) of that order; -1 none
-    static int idxPelangganBerdiri;       // kind (0-3) of the customer waiting at the door; -1 none
-    static int idxPesananPelanggan[4];    // per seat: recipe ordered there; -1 empty
-    static int idxPelangganDuduk[4];      // per seat: kind sitting (or last sat) there; -1
-    static bool kursiPelanggan[4];        // per seat: taken by a customer with an open order
-    static bool sudahMasukSceneRequest;   // the restaurant has been opened at least once
-    static int RequestMenu;               // recipe chosen with the cook button (initial 7)
-    static int callerScene;               // recipe in the oven or on the serving table (initial 4)
+    static int idxSelectedPelanggan;     // seat (0-3) of the customer being served; -1 none
+    static int idxSelectedPesanan;       // recipe (1-8) of that order; -1 none
+    static int idxPelangganBerdiri;      // kind (0-3) of the customer waiting at the door; -1 none
+    static int idxPesananPelanggan[4];   // per seat: recipe ordered there; -1 empty
+    static int idxPelangganDuduk[4];     // per seat: kind sitting (or last sat) there; -1
+    static bool kursiPelanggan[4];       // per seat: taken by a customer with an open order
+    static bool sudahMasukSceneRequest;  // the restaurant has been opened at least once
+    static int RequestMenu;              // recipe chosen with the cook button (initial 7)
+    static int callerScene;              // recipe in the oven or on the serving table (initial 4)
 
     // Back to the initial values (tests and the simulator).
     static void reset();

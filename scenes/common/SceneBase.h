@@ -22,7 +22,7 @@ public:
     static eng::Scene* create() {
         auto* scene = eng::Scene::create();
         auto* layer = eng::autoreleased(new T());
-        layer->init();
+        static_cast<SceneBase*>(layer)->init();
         layer->setTag(1);
         scene->addChild(layer);
         return scene;
@@ -50,7 +50,9 @@ protected:
     // Computes `verticalOffset` from the director's visible size.
     void computeVerticalOffset();
     // A design point with y offset: (x, verticalOffset + y).
-    eng::Vec2 at(int x, int y) const { return {static_cast<float>(x), static_cast<float>(verticalOffset + y)}; }
+    eng::Vec2 at(int x, int y) const {
+        return {static_cast<float>(x), static_cast<float>(verticalOffset + y)};
+    }
     eng::Vec2 at(float x, float y) const { return {x, static_cast<float>(verticalOffset) + y}; }
     float oy(float y) const { return static_cast<float>(verticalOffset) + y; }
     // Creates the background at (568, 320) + offset and the two bars touching its top and bottom
@@ -68,7 +70,10 @@ protected:
     void registerKeyboardListener();
 
     // The screen's own touch handling. `touchBegan` returns whether the screen takes the touch.
-    virtual bool touchBegan(eng::Touch* touch) { (void)touch; return true; }
+    virtual bool touchBegan(eng::Touch* touch) {
+        (void)touch;
+        return true;
+    }
     virtual void touchMoved(eng::Touch* touch) { (void)touch; }
     virtual void touchEnded(eng::Touch* touch) { (void)touch; }
     // Whether the screen holds something (a dragged object) right now. The touch during whose

@@ -29,10 +29,21 @@ protected:
     void frame() { platform_->step(); }
     void tap(float x, float y, int id = 0) { platform_->tap({x, y}, id); }
     void tap(eng::Vec2 p, int id = 0) { platform_->tap(p, id); }
-    void drag(eng::Vec2 from, eng::Vec2 to, double seconds = 0.5, int id = 0) { platform_->drag(from, to, seconds, id); }
-    void down(eng::Vec2 p, int id = 0) { platform_->touchDown(p, id); frame(); }
-    void move(eng::Vec2 p, int id = 0) { platform_->touchMove(p, id); frame(); }
-    void up(eng::Vec2 p, int id = 0) { platform_->touchUp(p, id); frame(); }
+    void drag(eng::Vec2 from, eng::Vec2 to, double seconds = 0.5, int id = 0) {
+        platform_->drag(from, to, seconds, id);
+    }
+    void down(eng::Vec2 p, int id = 0) {
+        platform_->touchDown(p, id);
+        frame();
+    }
+    void move(eng::Vec2 p, int id = 0) {
+        platform_->touchMove(p, id);
+        frame();
+    }
+    void up(eng::Vec2 p, int id = 0) {
+        platform_->touchUp(p, id);
+        frame();
+    }
     void back() { platform_->pressBack(); }
     // Taps the centre of the first shown node with this picture (fails the test if none).
     void tapPicture(const std::string& picture);
@@ -40,7 +51,9 @@ protected:
     // The running scene's layer class name ("" when none).
     std::string sceneName() const;
     eng::Node* find(const std::string& picture) const { return eng::probe::findByPicture(picture); }
-    std::vector<eng::Node*> findAll(const std::string& picture) const { return eng::probe::findAllByPicture(picture); }
+    std::vector<eng::Node*> findAll(const std::string& picture) const {
+        return eng::probe::findAllByPicture(picture);
+    }
     eng::Vec2 screenPos(const eng::Node* node) const { return eng::probe::worldPosition(node); }
 
     // Sound effects started since the last `clearLogs` (paths as handed to the audio engine).

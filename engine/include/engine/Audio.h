@@ -33,7 +33,18 @@ public:
 class RecordingAudioEngine : public AudioEngine {
 public:
     struct Event {
-        enum class Kind { MusicPlay, MusicStop, MusicPause, MusicResume, EffectPlay, EffectStop, StopAll, PauseAll, ResumeAll, End };
+        enum class Kind {
+            MusicPlay,
+            MusicStop,
+            MusicPause,
+            MusicResume,
+            EffectPlay,
+            EffectStop,
+            StopAll,
+            PauseAll,
+            ResumeAll,
+            End
+        };
         Kind kind;
         std::string path;
         unsigned id = 0;

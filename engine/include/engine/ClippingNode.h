@@ -14,7 +14,7 @@ public:
     const char* kindName() const override { return "ClippingNode"; }
 
     void setStencil(Node* stencil);
-    Node* getStencil() const { return stencil_.get(); }
+    Node* getStencil() const override { return stencil_.get(); }
     void setInverted(bool inverted) { inverted_ = inverted; }
     bool isInverted() const { return inverted_; }
     // 1: the stencil's whole shape counts; below 1, only stencil pixels whose alpha is above it.

@@ -97,7 +97,9 @@ public:
     bool isInTransition() const { return outgoing_ != nullptr; }
     bool hasPendingReplacement() const { return pending_.scene != nullptr; }
     // Whether `scene` is one the director currently advances.
-    bool isSceneRunning(const Scene* scene) const { return scene && (scene == running_.get() || scene == outgoing_.get()); }
+    bool isSceneRunning(const Scene* scene) const {
+        return scene && (scene == running_.get() || scene == outgoing_.get());
+    }
 
     // --- frame loop
     void mainLoop(double dt);

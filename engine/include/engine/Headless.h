@@ -17,10 +17,10 @@ namespace eng {
 class HeadlessPlatform {
 public:
     struct Options {
-        float visibleHeight = 640.f;           // design units; the width is always 1136
-        std::filesystem::path manifest;        // picture size manifest (empty: none)
-        std::filesystem::path assetRoot;       // folder holding gfx/ and sfx/ (empty: none)
-        std::filesystem::path settingsFile;    // empty: a fresh in-memory store
+        float visibleHeight = 640.f;         // design units; the width is always 1136
+        std::filesystem::path manifest;      // picture size manifest (empty: none)
+        std::filesystem::path assetRoot;     // folder holding gfx/ and sfx/ (empty: none)
+        std::filesystem::path settingsFile;  // empty: a fresh in-memory store
         bool reportToStderr = true;
     };
     explicit HeadlessPlatform(Options options);
@@ -28,6 +28,9 @@ public:
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
+    // Creates the headless view now, if the game has not asked for one yet (tests that run a
+    // scene without the application delegate).
+    void ensureView();
     // Runs the delegate's surface request and launch.
     bool launch(Application& app);
     Application* application() const { return app_; }

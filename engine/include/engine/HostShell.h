@@ -12,9 +12,9 @@
 namespace eng {
 
 struct HostCall {
-    std::string className;  // "com/example/Host"
-    std::string method;     // "showBanner"
-    std::string signature;  // "()V" or "(Ljava/lang/String;)V"
+    std::string className;                // "com/example/Host"
+    std::string method;                   // "showBanner"
+    std::string signature;                // "()V" or "(Ljava/lang/String;)V"
     std::optional<std::string> argument;  // the one string argument, when the signature takes one
 };
 

@@ -141,6 +141,8 @@ public:
     void advanceActionsAndSchedules(double dt, unsigned long long updateSerial);
     // Per-frame simulation of special nodes (particles). Called after actions and schedules.
     virtual void updateSelf(float dt) { (void)dt; }
+    // A node that belongs to this one without being a child (a clipping node's stencil).
+    virtual Node* getStencil() const { return nullptr; }
     bool hasActionsOrSchedules() const { return !actions_.empty() || !schedules_.empty(); }
 
 protected:
@@ -163,6 +165,7 @@ protected:
     std::string name_;
 
 private:
+    friend class ClippingNode;
     struct Schedule {
         std::string key;
         std::function<void(float)> callback;

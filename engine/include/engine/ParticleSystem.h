@@ -67,7 +67,12 @@ public:
     void setEndSize(float v) { endSize_ = v; }
     void setPosVar(Vec2 v) { posVar_ = v; }
     // Sets start and end colours alike.
-    void setColor(Color4F c) { startColor_ = c; endColor_ = c; startColorVar_ = {0, 0, 0, 0}; endColorVar_ = {0, 0, 0, 0}; }
+    void setColor(Color4F c) {
+        startColor_ = c;
+        endColor_ = c;
+        startColorVar_ = {0, 0, 0, 0};
+        endColorVar_ = {0, 0, 0, 0};
+    }
     void setStartColor(Color4F c) { startColor_ = c; }
     void setEndColor(Color4F c) { endColor_ = c; }
     Color4F getStartColor() const { return startColor_; }

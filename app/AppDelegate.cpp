@@ -1,0 +1,75 @@
+#include "app/AppDelegate.h"
+
+#include <algorithm>
+
+#include "engine/Audio.h"
+#include "scenes/common/SceneRegistry.h"
+
+namespace {
+constexpr const char* kViewName = "Quillowen";
+constexpr const char* kFirstScene = "SceneSplash";
+}  // namespace
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::initGLContextAttrs() {
+    // Red, green, blue, alpha, depth, stencil, in that order.
+    eng::SurfaceAttributes attributes;
+    attributes.red = 8;
+    attributes.green = 8;
+    attributes.blue = 8;
+    attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    eng::Application::setSurfaceAttributes(attributes);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->getOpenGLView()) {
+        if (auto view = director->createRenderView(kViewName)) director->setOpenGLView(std::move(view));
+    }
+    eng::RenderView* view = director->getOpenGLView();
+    if (view) {
+        view->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
+                                      eng::RenderView::Policy::FixedWidth);
+    }
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0f / 60);
+
+    const eng::Size frame = view ? view->getFrameSize() : eng::Size(1136.f, 640.f);
+    float scale;
+    if (frame.height > mediumResolutionSize.height) {
+        scale = std::min(largeResolutionSize.height / designResolutionSize.height,
+                         largeResolutionSize.width / designResolutionSize.width);
+    } else if (frame.height > smallResolutionSize.height) {
+        scale = std::min(mediumResolutionSize.height / designResolutionSize.height,
+                         mediumResolutionSize.width / designResolutionSize.width);
+    } else {
+        scale = std::min(smallResolutionSize.height / designResolutionSize.height,
+                         smallResolutionSize.width / designResolutionSize.width);
+    }
+    director->setContentScaleFactor(scale);
+
+    if (eng::Scene* scene = scene_registry::create(kFirstScene)) director->runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    eng::audio()->pauseAllEffects();
+    if (eng::audio()->isBackgroundMusicPlaying()) {
+        musicPausedInBackground = true;
+        eng::audio()->pauseBackgroundMusic();
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+    eng::audio()->resumeAllEffects();
+    if (musicPausedInBackground) {
+        musicPausedInBackground = false;
+        eng::audio()->resumeBackgroundMusic();
+    }
+}

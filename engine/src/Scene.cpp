@@ -1,0 +1,65 @@
+#include "engine/Scene.h"
+
+#include <vector>
+
+#include "engine/Director.h"
+
+namespace eng {
+
+namespace {
+void collect(Node* node, std::vector<RefPtr<Node>>& out) {
+    out.emplace_back(node);
+    if (Node* stencil = node->getStencil()) collect(stencil, out);
+    for (const auto& c : node->getChildren()) collect(c.get(), out);
+}
+}  // namespace
+
+Scene* Scene::create() {
+    return autoreleased(new Scene());
+}
+
+Scene::Scene() {
+    contentSize_ = Director::getInstance()->getVisibleSize();
+}
+
+void Scene::advance(double dt, unsigned long long updateSerial) {
+    // A snapshot of the tree: callbacks may add, move or remove nodes. A node that left this scene
+    // during the update is skipped; one added during it starts with the next update.
+    static thread_local std::vector<RefPtr<Node>> nodes;
+    const std::size_t base = nodes.size();
+    collect(this, nodes);
+    const std::size_t end = nodes.size();
+    for (std::size_t i = base; i < end; ++i) {
+        Node* n = nodes[i].get();
+        if (n->hasActionsOrSchedules() && n->getScene() == this)
+            n->advanceActionsAndSchedules(dt, updateSerial);
+    }
+    for (std::size_t i = base; i < end; ++i) {
+        Node* n = nodes[i].get();
+        if (n->getScene() == this) n->updateSelf(static_cast<float>(dt));
+    }
+    nodes.resize(base);
+}
+
+Layer* Layer::create() {
+    return autoreleased(new Layer());
+}
+
+Layer::Layer() {
+    contentSize_ = Director::getInstance()->getVisibleSize();
+}
+
+LayerColor* LayerColor::create(Color4B color) {
+    const Size s = Director::getInstance()->getVisibleSize();
+    return create(color, s.width, s.height);
+}
+
+LayerColor* LayerColor::create(Color4B color, float width, float height) {
+    auto* layer = autoreleased(new LayerColor());
+    layer->setColor({color.r, color.g, color.b});
+    layer->setOpacity(color.a);
+    layer->setContentSize({width, height});
+    return layer;
+}
+
+}  // namespace eng

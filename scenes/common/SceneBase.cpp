@@ -1,0 +1,120 @@
+#include "scenes/common/SceneBase.h"
+
+#include "engine/Audio.h"
+#include "engine/Director.h"
+#include "scenes/common/SceneRegistry.h"
+
+int SceneBase::computeVerticalOffset(float visibleHeight) {
+    // Truncation toward zero: 639 gives 0, 600 gives -20.
+    return static_cast<int>((visibleHeight - 640.f) * 0.5f);
+}
+
+void SceneBase::computeVerticalOffset() {
+    verticalOffset = computeVerticalOffset(eng::Director::getInstance()->getVisibleSize().height);
+}
+
+void SceneBase::createBackgroundAndBars(const std::string& backgroundPicture) {
+    fgTop = eng::Sprite::create(kBarPicture);
+    fgBottom = eng::Sprite::create(kBarPicture);
+    background = eng::Sprite::create(backgroundPicture);
+}
+
+void SceneBase::placeBackgroundAndBars() {
+    background->setPosition(at(kCentreX, kCentreY));
+    const eng::Vec2 b = background->getPosition();
+    const float reach = background->getContentSize().height * 0.5f + fgTop->getContentSize().height * 0.5f;
+    fgTop->setPosition(b.x, b.y + reach);
+    fgBottom->setPosition(b.x, b.y - reach);
+}
+
+void SceneBase::addBars(int zOrder) {
+    addChild(fgTop, zOrder);
+    addChild(fgBottom, zOrder);
+}
+
+eng::Sprite* SceneBase::addSprite(const std::string& picture, eng::Vec2 position, int z) {
+    auto* sprite = eng::Sprite::create(picture);
+    sprite->setPosition(position);
+    addChild(sprite, z);
+    return sprite;
+}
+
+void SceneBase::registerTouchListener() {
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](eng::Touch* t) { return handleTouchBegan(t); };
+    listener->onTouchMoved = [this](eng::Touch* t) { handleTouchMoved(t); };
+    listener->onTouchEnded = [this](eng::Touch* t) { handleTouchEnded(t); };
+    addEventListener(listener);
+}
+
+void SceneBase::registerKeyboardListener() {
+    auto* listener = eng::EventListenerKeyboard::create();
+    listener->onKeyPressed = [this](eng::KeyCode key) {
+        if (!closing_) onKeyPressed(key);
+    };
+    addEventListener(listener);
+}
+
+bool SceneBase::handleTouchBegan(eng::Touch* touch) {
+    if (declinesTouches()) return false;
+    // Another finger holds a dragged object: this one takes nothing.
+    if (holdingTouch_ != -1) return false;
+    const bool took = touchBegan(touch);
+    if (took && isHolding()) holdingTouch_ = touch->id;
+    return took;
+}
+
+void SceneBase::handleTouchMoved(eng::Touch* touch) {
+    if (holdingTouch_ != -1 && touch->id != holdingTouch_) return;
+    touchMoved(touch);
+    if (holdingTouch_ == -1 && isHolding()) holdingTouch_ = touch->id;
+}
+
+void SceneBase::handleTouchEnded(eng::Touch* touch) {
+    if (holdingTouch_ != -1 && touch->id != holdingTouch_) return;
+    touchEnded(touch);
+    if (touch->id == holdingTouch_) holdingTouch_ = -1;
+}
+
+std::function<void(eng::MenuItem*)> SceneBase::guarded(std::function<void(eng::MenuItem*)> callback) {
+    return [this, callback = std::move(callback)](eng::MenuItem* sender) {
+        if (!closing_ && callback) callback(sender);
+    };
+}
+
+eng::MenuItemImage* SceneBase::makeButton(const std::string& normal, const std::string& pressed,
+                                          std::function<void(eng::MenuItem*)> callback) {
+    return eng::MenuItemImage::create(normal, pressed, guarded(std::move(callback)));
+}
+
+bool SceneBase::beginClosing() {
+    if (closing_) return false;
+    closing_ = true;
+    return true;
+}
+
+void SceneBase::stopLayerAndEffects() {
+    stopAllActions();
+    eng::audio()->stopAllEffects();
+}
+
+bool SceneBase::sceneExists(const std::string& className) {
+    return scene_registry::has(className);
+}
+
+void SceneBase::handOverTo(const std::string& className, float fadeSeconds) {
+    eng::Scene* next = className.empty() ? nullptr : scene_registry::create(className);
+    if (!next) {
+        // Nothing to go to: the screen stays usable.
+        closing_ = false;
+        frozen = false;
+        return;
+    }
+    auto* director = eng::Director::getInstance();
+    if (fadeSeconds > 0.f) {
+        director->replaceSceneWithFade(next, fadeSeconds);
+    } else {
+        director->replaceScene(next);
+    }
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The test command: installs what the build and the tests need, then builds and runs the whole
+# suite twice, optimised (release) and under AddressSanitizer + UBSan (asan).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh test
+jobs=$(nproc 2>/dev/null || echo 2)
+run_ctest() {
+  # Display tests need an X server: give them a virtual one when there is no display.
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1280x720x24" ctest "$@"
+  else
+    ctest "$@"
+  fi
+}
+for preset in release asan; do
+  echo "=== $preset"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j"$jobs"
+  run_ctest --preset "$preset" -j"$jobs"
+done
+echo "all tests passed (release and asan)"
