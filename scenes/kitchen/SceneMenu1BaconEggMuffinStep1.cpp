@@ -4,7 +4,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "scenes/common/SceneRegistry.h"
-#include "scenes/kitchen/StepPicking.h"
+#include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu1BaconEggMuffinStep1);
 
@@ -57,7 +57,6 @@ constexpr float kMaskAlphaThreshold = 0.05f;
 // Off-screen parking: the work top's things to the right, the plates to the left.
 constexpr float kRightPark = 850.f;
 constexpr float kLeftPark = 700.f;
-constexpr double kSlideSeconds = 1.0;
 
 constexpr double kCutMoveSeconds = 0.5;
 constexpr double kShakeStepSeconds = 0.05;
@@ -68,15 +67,9 @@ constexpr double kHoleOpensAfter = 1.25;
 constexpr double kDiscMoveSeconds = 0.5;
 constexpr int kPieces = 4;
 
-eng::Action* slideBy(float dx) {
-    return eng::MoveBy::create(kSlideSeconds, {dx, 0});
-}
-eng::Action* call(std::function<void()> f) {
-    return eng::CallFunc::create(std::move(f));
-}
-eng::Action* delay(double seconds) {
-    return eng::DelayTime::create(seconds);
-}
+using kitchen::call;
+using kitchen::delay;
+using kitchen::slideBy;
 
 }  // namespace
 
@@ -85,23 +78,19 @@ std::string SceneMenu1BaconEggMuffinStep1::backgroundPicture() const {
 }
 
 Vec2 SceneMenu1BaconEggMuffinStep1::getPosPetunjukRoti(int n) const {
-    if (n < 0 || n >= kPieces) return {};
-    return at(kBreadCutPositions[n].x, kBreadCutPositions[n].y);
+    return kitchen::tablePoint(kBreadCutPositions, n, verticalOffset);
 }
 
 Vec2 SceneMenu1BaconEggMuffinStep1::getPosPetunjukDaging(int n) const {
-    if (n < 0 || n >= kPieces) return {};
-    return at(kMeatCutPositions[n].x, kMeatCutPositions[n].y);
+    return kitchen::tablePoint(kMeatCutPositions, n, verticalOffset);
 }
 
 Vec2 SceneMenu1BaconEggMuffinStep1::getPosRotiPiring(int n) const {
-    if (n < 0 || n >= kPieces) return {};
-    return at(kBreadPlateSlots[n].x, kBreadPlateSlots[n].y);
+    return kitchen::tablePoint(kBreadPlateSlots, n, verticalOffset);
 }
 
 Vec2 SceneMenu1BaconEggMuffinStep1::getPosDagingPiring(int n) const {
-    if (n < 0 || n >= kPieces) return {};
-    return at(kMeatPlateSlots[n].x, kMeatPlateSlots[n].y);
+    return kitchen::tablePoint(kMeatPlateSlots, n, verticalOffset);
 }
 
 Vec2 SceneMenu1BaconEggMuffinStep1::cutPosition(int n) const {

@@ -7,7 +7,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "scenes/common/SceneRegistry.h"
-#include "scenes/kitchen/StepPicking.h"
+#include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu1BaconEggMuffinStep2);
 
@@ -16,9 +16,6 @@ namespace {
 using eng::Vec2;
 
 constexpr const char* kBackground = "gfx/BG.jpg";
-#define "gfx/SceneMenu1BaconEggMuffinStep2/gfx/SceneMenu1BaconEggMuffinStep2/"
-#define "gfx/SceneMenu1BaconEggMuffinStep1/gfx/SceneMenu1BaconEggMuffinStep1/"
-#define "gfx/SceneMenu1BaconEggMuffinStep3/gfx/SceneMenu1BaconEggMuffinStep3/"
 
 constexpr const char* kTrayBackPicture = "gfx/LoyangBelakang.png";
 constexpr const char* kTrayMiddlePicture = "gfx/LoyangDepan2.png";
@@ -112,21 +109,15 @@ constexpr float kSprayTilt = -15.f;
 constexpr int kSprayDone = 250;  // qualifying moves
 
 constexpr float kPark = 850.f;
-constexpr double kSlideSeconds = 1.0;
 constexpr double kDropSeconds = 0.5;
 constexpr Vec2 kAboveCup{0, 75};
 constexpr Vec2 kAboveCupForEgg{0, 100};
 constexpr int kPieces = 4;
 
-eng::Action* slideBy(float dx) {
-    return eng::MoveBy::create(kSlideSeconds, {dx, 0});
-}
-eng::Action* call(std::function<void()> f) {
-    return eng::CallFunc::create(std::move(f));
-}
-eng::Action* delay(double seconds) {
-    return eng::DelayTime::create(seconds);
-}
+using kitchen::call;
+using kitchen::delay;
+using kitchen::slideBy;
+
 void shift(eng::Node* node, float dx) {
     node->setPositionX(node->getPositionX() + dx);
 }
@@ -141,13 +132,11 @@ std::string SceneMenu1BaconEggMuffinStep2::backgroundPicture() const {
 }
 
 Vec2 SceneMenu1BaconEggMuffinStep2::getPosRotiPiring(int n) const {
-    if (n < 0 || n >= kPieces) return {};
-    return at(kBreadPlateSlots[n].x, kBreadPlateSlots[n].y);
+    return kitchen::tablePoint(kBreadPlateSlots, n, verticalOffset);
 }
 
 Vec2 SceneMenu1BaconEggMuffinStep2::getPosDagingPiring(int n) const {
-    if (n < 0 || n >= kPieces) return {};
-    return at(kMeatPlateSlots[n].x, kMeatPlateSlots[n].y);
+    return kitchen::tablePoint(kMeatPlateSlots, n, verticalOffset);
 }
 
 Vec2 SceneMenu1BaconEggMuffinStep2::slot(int n) const {
@@ -447,6 +436,12 @@ void SceneMenu1BaconEggMuffinStep2::sprayBegan(Vec2 point) {
 }
 
 void SceneMenu1BaconEggMuffinStep2::sprayMoved(Vec2 point) {
+    if (isPopupOpen()) {
+        // The popup has silenced every effect, the spray's loop included: it starts anew later.
+        spraySound = 0;
+        sprayParticles_->setEmissionRate(0);
+        return;
+    }
     sprayCan_->setPosition(point);
     const eng::Size size = sprayCan_->getContentSize();
     const eng::Rect nozzle(point.x, point.y + 0.5f * size.height, 0.125f * size.width, 0.25f * size.height);

@@ -1,10 +1,13 @@
 #pragma once
-// Picking rules the kitchen step scenes share: an object can be taken only inside its bounding
-// box, only while it runs no action and only while it is not used yet (tag 100).
+// What the kitchen step scenes share: the picking rule (an object can be taken only inside its
+// bounding box, only while it runs no action and only while it is not used yet, tag 100), position
+// tables and the short actions every sub-step strings together.
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
+#include "engine/Action.h"
 #include "engine/Node.h"
 
 namespace kitchen {
@@ -40,6 +43,25 @@ bool allUsed(const std::array<T*, N>& nodes) {
     for (const T* node : nodes)
         if (!isUsed(node)) return false;
     return true;
+}
+
+// Entry n of a table of design points, with `verticalOffset` added to y; (0, 0) for an index
+// outside the table.
+template <std::size_t N>
+eng::Vec2 tablePoint(const std::array<eng::Vec2, N>& table, int n, int verticalOffset) {
+    if (n < 0 || n >= static_cast<int>(N)) return {};
+    return {table[n].x, table[n].y + static_cast<float>(verticalOffset)};
+}
+
+// The 1 s horizontal slide that brings things in and takes them away.
+inline eng::Action* slideBy(float dx, double seconds = 1.0) {
+    return eng::MoveBy::create(seconds, {dx, 0});
+}
+inline eng::Action* call(std::function<void()> f) {
+    return eng::CallFunc::create(std::move(f));
+}
+inline eng::Action* delay(double seconds) {
+    return eng::DelayTime::create(seconds);
 }
 
 }  // namespace kitchen
