@@ -153,7 +153,7 @@ TEST_F(NodeTest, SpriteReinitialisedFromAnotherPictureKeepsItsPlacement) {
 }
 
 TEST_F(NodeTest, SchedulesFireEveryIntervalWhileTheSceneRuns) {
-    Node* n = Node::create();
+    RefPtr<Node> n(Node::create());
     scene->addChild(n);
     int calls = 0;
     n->schedule([&](float) { ++calls; }, 1.0f, "tick");

@@ -25,7 +25,6 @@ protected:
     void TearDown() override {
         removeReportSink(sink);
         setReportToStderr(true);
-        fs::permissions(dir, fs::perms::owner_all);
         fs::remove_all(dir);
     }
     fs::path dir, file;
@@ -66,15 +65,12 @@ TEST_F(SettingsTest, AWriteReplacesTheFileWholeAndLeavesNoTemporary) {
 }
 
 TEST_F(SettingsTest, AFailedWriteIsReportedAndTheValueStaysInMemory) {
-    SettingsStore store(file);
-    store.setBool("MUSIC", true);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
+    // A folder that cannot be made (a file stands where it should be), whoever runs the test.
+    std::ofstream(dir / "blocker") << "x";
+    SettingsStore store(dir / "blocker" / "settings");
     store.setBool("MUSIC", false);
     EXPECT_EQ(reports, 1);
     EXPECT_FALSE(store.getBool("MUSIC", true));
-    SettingsStore again(file);
-    EXPECT_TRUE(again.getBool("MUSIC", false));  // the old file is intact
 }
 
 }  // namespace

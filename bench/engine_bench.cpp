@@ -1,0 +1,93 @@
+// Engine hot paths: a frame of many running actions, a touch through a busy scene, building a scene.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Headless.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+std::unique_ptr<eng::HeadlessPlatform> makePlatform() {
+    eng::HeadlessPlatform::Options options;
+    options.reportToStderr = false;
+    auto p = std::make_unique<eng::HeadlessPlatform>(options);
+    p->ensureView();
+    auto& sizes = eng::Director::getInstance()->getTextureCache()->sizes();
+    for (int i = 0; i < 300; ++i) sizes.setManifestEntry("gfx/bench/" + std::to_string(i) + ".png", {40, 40});
+    return p;
+}
+
+void BM_FrameWith1000SequencesInRepeatForever(benchmark::State& state) {
+    auto platform = makePlatform();
+    eng::Scene* scene = eng::Scene::create();
+    eng::Director::getInstance()->runWithScene(scene);
+    for (int i = 0; i < 1000; ++i) {
+        auto* s = eng::Sprite::create("gfx/bench/" + std::to_string(i % 300) + ".png");
+        s->setPosition(static_cast<float>(i % 1136), static_cast<float>(i % 640));
+        scene->addChild(s);
+        s->runAction(eng::RepeatForever::create(
+            eng::Sequence::create({eng::MoveBy::create(0.5, {10, 0}), eng::ScaleTo::create(0.3, 1.2f),
+                                   eng::MoveBy::create(0.5, {-10, 0}), eng::ScaleTo::create(0.3, 1.f)})));
+    }
+    platform->step();
+    for (auto _ : state) platform->step();
+}
+BENCHMARK(BM_FrameWith1000SequencesInRepeatForever)->Unit(benchmark::kMicrosecond);
+
+void BM_TouchThrough300NodesAndTwoMenus(benchmark::State& state) {
+    auto platform = makePlatform();
+    eng::Scene* scene = eng::Scene::create();
+    eng::Director::getInstance()->runWithScene(scene);
+    auto* layer = eng::Layer::create();
+    scene->addChild(layer);
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](eng::Touch*) { return true; };
+    layer->addEventListener(listener);
+    for (int i = 0; i < 290; ++i) {
+        auto* s = eng::Sprite::create("gfx/bench/" + std::to_string(i) + ".png");
+        s->setPosition(static_cast<float>(i * 3 % 1136), static_cast<float>(i * 7 % 640));
+        layer->addChild(s);
+    }
+    for (int m = 0; m < 2; ++m) {
+        auto* menu = eng::Menu::create();
+        for (int i = 0; i < 4; ++i) {
+            auto* item = eng::MenuItemImage::create("gfx/bench/1.png", "gfx/bench/2.png");
+            item->setPosition(1000.f + 20.f * i, 100.f + 200.f * m);
+            menu->addItem(item);
+        }
+        layer->addChild(menu, 1);
+    }
+    platform->step();
+    eng::Director* director = eng::Director::getInstance();
+    for (auto _ : state) {
+        director->queueTouchBegan(0, {500, 300});
+        director->queueTouchEnded(0, {500, 300});
+        platform->step();
+    }
+}
+BENCHMARK(BM_TouchThrough300NodesAndTwoMenus)->Unit(benchmark::kMicrosecond);
+
+void BM_Build300SpriteSceneFromTheManifest(benchmark::State& state) {
+    auto platform = makePlatform();
+    for (auto _ : state) {
+        eng::Director::getInstance()->getTextureCache()->removeAllTextures();
+        eng::RefPtr<eng::Scene> scene(eng::Scene::create());
+        for (int i = 0; i < 300; ++i) {
+            auto* s = eng::Sprite::create("gfx/bench/" + std::to_string(i) + ".png");
+            s->setPosition(static_cast<float>(i), static_cast<float>(i));
+            scene->addChild(s);
+        }
+        eng::drainAutoreleasePool();
+        benchmark::DoNotOptimize(scene.get());
+    }
+}
+BENCHMARK(BM_Build300SpriteSceneFromTheManifest)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
