@@ -1,0 +1,125 @@
+#pragma once
+// The desktop platform: an SDL2 window with an OpenGL (ES 2 subset) renderer, sound through
+// SDL2_mixer, settings in the user's configuration folder and a printing host shell.
+//
+// Life cycle: `open()` starts SDL's video (false with a message when there is no display), then
+// `launch(app)` runs the delegate's surface request and launch; the window is created when the
+// delegate asks the director for its render view. `run()` is the frame loop until the game ends,
+// the window is closed or `exitAfter` game seconds have passed. Tests drive it frame by frame
+// with `step()` instead. Destroying the platform resets the director and the services and closes
+// the window.
+//
+// Input: the left mouse button is touch 0 (in design coordinates); Escape and the back key of a
+// phone are the back key; minimising and restoring the window are background and return.
+// Every frame advances the game by the director's animation interval (1/60 s), so game time is
+// the same however fast frames are drawn; with `pace` the loop waits for real time (and vsync).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+
+namespace eng {
+
+struct SdlScreenshot {
+    double seconds = 0.0;  // game time
+    std::filesystem::path file;
+};
+
+// Figures of the frame loop, gathered when `measure` is on.
+struct SdlFrameStats {
+    int frames = 0;
+    double cpuMsTotal = 0.0, cpuMsMax = 0.0;  // update + draw submission, CPU time of this thread
+    std::vector<double> cpuMs;                // per frame
+    long long drawCallsTotal = 0;
+    int drawCallsMax = 0;
+    long long quadsTotal = 0;
+    struct Switch {
+        std::string scene;
+        double ms = 0.0;  // from the scene's start to the end of its first drawn frame (wall clock)
+    };
+    std::vector<Switch> switches;
+};
+
+class SdlPlatform {
+public:
+    struct Options {
+        int windowWidth = 1136;
+        int windowHeight = 640;
+        std::filesystem::path manifest;         // picture size manifest
+        std::filesystem::path assetRoot;        // real art (gfx/, sfx/); empty: none
+        std::filesystem::path placeholderRoot;  // generated pictures (gfx/...); empty: none
+        std::filesystem::path settingsFile;     // empty: the XDG configuration folder
+        bool pace = true;                       // wait for real time between frames
+        bool keepFrames = false;                // read every frame back (tests look at pixels)
+        bool measure = false;
+        std::vector<SdlScreenshot> screenshots;
+        double exitAfter = -1.0;  // game seconds; < 0: never
+    };
+    explicit SdlPlatform(Options options);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Starts SDL's video; false (with `error` set) when no display can be opened.
+    bool open(std::string* error);
+    // The message to print when `open` fails: how to run under a virtual display.
+    static std::string noDisplayHelp(const std::string& error);
+    // Installs the services and the view factory, runs the delegate's surface request and launch.
+    bool launch(Application& app);
+    // Opens the window for the director's view now (tests that run scenes without a delegate).
+    bool createView(const std::string& name = "Quillowen");
+
+    // The frame loop; returns the process exit status (0 when the game or the player ended it).
+    int run();
+    // One frame: events, then the director's frame and the buffer swap. False once the window was
+    // closed or the director ended.
+    bool step();
+    // With `pace`, waits until the next frame is due (after a long frame it does not rush).
+    void paceFrame();
+    // Handles pending window and input events; false once the window was closed.
+    bool pumpEvents();
+    // Called after every frame (the script runner and tests hook in here).
+    void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+
+    // The last drawn frame, read back (with `keepFrames`, or after a screenshot): RGBA rows from the
+    // top, width x height pixels.
+    bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    bool saveScreenshot(const std::filesystem::path& file) const;
+    // Resizes the window (pixels) as a player dragging its edge would.
+    void resizeWindow(int width, int height);
+    // The window goes to the background (minimised) and returns.
+    void enterBackground();
+    void enterForeground();
+
+    const SdlFrameStats& stats() const { return stats_; }
+    // The figures as text (frame CPU time, draw calls, scene switches, peak memory).
+    std::string statsReport() const;
+    // Draw calls and quads of the last frame.
+    int lastDrawCalls() const;
+    int lastQuads() const;
+    // Whether a sound device was opened.
+    bool hasSoundDevice() const;
+
+    struct Impl;
+
+private:
+    // Opens the window and its GL context (once); later calls only retitle it.
+    bool openWindow(const std::string& name);
+    std::unique_ptr<Impl> impl_;
+    Options options_;
+    SdlFrameStats stats_;
+    std::function<void()> afterFrame_;
+};
+
+// The settings file in the XDG configuration folder: $XDG_CONFIG_HOME/quillowen/settings, or
+// ~/.config/quillowen/settings (the folder is created when missing).
+std::filesystem::path defaultSettingsFile();
+// Peak resident memory of this process in kilobytes (0 where unknown).
+long peakResidentKb();
+
+}  // namespace eng

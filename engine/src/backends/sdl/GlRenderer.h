@@ -1,0 +1,97 @@
+#pragma once
+// Draws the scene graph with OpenGL, using only what OpenGL ES 2 also has (shaders in the common
+// GLSL subset, vertex arrays, stencil and scissor), so that the same code can serve a phone.
+//
+// Consecutive quads with the same texture, blend mode and alpha test are drawn in one call.
+// Textures are loaded on first draw: the real picture under the asset root, else the generated
+// placeholder, else a checker pattern (reported once per path).
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Director.h"
+#include "engine/Node.h"
+
+namespace eng {
+
+class ClippingNode;
+class ClippingRectangleNode;
+class ParticleSystem;
+class ProgressTimer;
+class Sprite;
+
+class GlRenderer : public Renderer {
+public:
+    GlRenderer(std::filesystem::path placeholderRoot);
+    ~GlRenderer() override;
+    // Needs a current GL context; false (reported) when the shaders do not build.
+    bool init();
+    // The GL context is going away: textures still alive forget their GL names without touching GL.
+    void contextLost();
+
+    void setFramebufferSize(int width, int height) {
+        fbWidth_ = width;
+        fbHeight_ = height;
+    }
+    void drawFrame(Scene* scene, float fadeBlack) override;
+
+    int drawCalls() const { return drawCalls_; }
+    int quads() const { return quads_; }
+    // Scenes drawn in the last frame (the measuring code watches for a new one).
+    Scene* lastScene() const { return lastScene_; }
+    int frameCount() const { return frames_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        unsigned char r, g, b, a;
+    };
+    enum class Blend { Alpha, Additive };
+    struct BatchKey {
+        unsigned texture = 0;
+        Blend blend = Blend::Alpha;
+        float alphaThreshold = -1.f;
+        bool operator==(const BatchKey&) const = default;
+    };
+
+    void visit(Node* node, const Transform& parentWorld);
+    void visitChildren(Node* node, const Transform& world, bool drawSelfBetween);
+    void drawSelf(Node* node, const Transform& world);
+    void drawSprite(Sprite* sprite, const Transform& world, Rect visiblePart);
+    void drawParticles(ParticleSystem* system, const Transform& world);
+    void drawClipping(ClippingNode* clip, const Transform& world);
+    void drawClipRect(ClippingRectangleNode* clip, const Transform& world);
+    void drawStencil(Node* node, const Transform& parentWorld);
+
+    // Corners in world space (bottom-left, bottom-right, top-right, top-left) with texture corners.
+    void pushQuad(const BatchKey& key, const Vec2 corners[4], float u0, float v0, float u1, float v1,
+                  const unsigned char rgba[4]);
+    void flush();
+    unsigned textureFor(class Texture* texture);
+    unsigned loadTextureFile(const std::filesystem::path& file, int& width, int& height);
+
+    std::filesystem::path placeholderRoot_;
+    int fbWidth_ = 1136, fbHeight_ = 640;
+    float designHeight_ = 640.f;
+    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
+    int locProj_ = -1, locTex_ = -1, locThreshold_ = -1;
+    int attrPos_ = 0, attrUv_ = 1, attrColor_ = 2;
+    unsigned whiteTexture_ = 0, checkerTexture_ = 0, particleTexture_ = 0;
+    std::vector<Vertex> vertices_;
+    BatchKey current_;
+    bool haveBatch_ = false;
+    // Stencil bits in use by the clipping nodes being drawn (one bit per nesting level).
+    unsigned stencilBits_ = 0;
+    int stencilDepth_ = 0;
+    // Scissor in pixels while a rectangle clip is active.
+    bool scissorOn_ = false;
+    int scissor_[4] = {0, 0, 0, 0};
+    bool stencilPass_ = false;
+    float stencilThreshold_ = -1.f;
+    int drawCalls_ = 0, quads_ = 0, frames_ = 0;
+    Scene* lastScene_ = nullptr;
+    bool ready_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,181 @@
+#include "backends/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace eng {
+
+namespace {
+constexpr int kChannels = 32;
+}
+
+SdlMixerAudio::SdlMixerAudio(std::filesystem::path assetRoot) : assetRoot_(std::move(assetRoot)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        reportError(std::string("no sound device (") + SDL_GetError() + "): the game goes on silently");
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        reportError(std::string("no sound device (") + Mix_GetError() + "): the game goes on silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    device_ = true;
+    Mix_AllocateChannels(kChannels);
+    channelIds_.assign(kChannels, 0);
+    if (assetRoot_.empty()) {
+        logInfo("no asset folder given: sound effects and music stay silent");
+    }
+}
+
+SdlMixerAudio::~SdlMixerAudio() {
+    end();
+}
+
+std::filesystem::path SdlMixerAudio::fileFor(const std::string& path) {
+    // Without an asset folder there are no sound files at all: one report covers them.
+    if (assetRoot_.empty()) return {};
+    const std::filesystem::path file = assetRoot_ / path;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        reportErrorOnce("sound:" + path,
+                        "sound " + path + " not found under " + assetRoot_.string() + ": silent");
+        return {};
+    }
+    return file;
+}
+
+Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& path) {
+    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    const auto file = fileFor(path);
+    if (!file.empty()) {
+        chunk = Mix_LoadWAV(file.string().c_str());
+        if (!chunk)
+            reportErrorOnce("sound:" + path,
+                            "sound " + file.string() + " unreadable (" + Mix_GetError() + "): silent");
+    }
+    chunks_[path] = chunk;
+    return chunk;
+}
+
+void SdlMixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
+    if (ended_) return;
+    musicPlaying_ = true;
+    musicPaused_ = false;
+    if (!device_) return;
+    if (path != musicPath_ || !music_) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = nullptr;
+        musicPath_ = path;
+        const auto file = fileFor(path);
+        if (!file.empty()) {
+            music_ = Mix_LoadMUS(file.string().c_str());
+            if (!music_)
+                reportErrorOnce("sound:" + path,
+                                "music " + file.string() + " unreadable (" + Mix_GetError() + "): silent");
+        }
+    }
+    if (music_) Mix_PlayMusic(music_, loop ? -1 : 1);
+}
+
+void SdlMixerAudio::stopBackgroundMusic(bool releaseData) {
+    if (ended_) return;
+    musicPlaying_ = false;
+    musicPaused_ = false;
+    if (!device_) return;
+    Mix_HaltMusic();
+    if (releaseData && music_) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+        musicPath_.clear();
+    }
+}
+
+void SdlMixerAudio::pauseBackgroundMusic() {
+    if (ended_ || !musicPlaying_) return;
+    musicPaused_ = true;
+    if (device_) Mix_PauseMusic();
+}
+
+void SdlMixerAudio::resumeBackgroundMusic() {
+    if (ended_ || !musicPlaying_) return;
+    musicPaused_ = false;
+    if (device_) Mix_ResumeMusic();
+}
+
+bool SdlMixerAudio::isBackgroundMusicPlaying() const {
+    if (ended_) return false;
+    // Music that really plays may have come to its end; silent music plays as long as asked for.
+    if (device_ && music_) return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return musicPlaying_ && !musicPaused_;
+}
+
+unsigned SdlMixerAudio::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
+    (void)pitch;  // the mixer plays at the file's own rate
+    const unsigned id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    if (ended_ || !device_) return id;
+    Mix_Chunk* chunk = chunkFor(path);
+    if (!chunk) return id;
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= static_cast<int>(channelIds_.size())) return id;
+    channelIds_[static_cast<std::size_t>(channel)] = id;
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    const float p = std::clamp(pan, -1.f, 1.f);
+    const auto left = static_cast<Uint8>(std::lround(255.f * std::min(1.f, 1.f - p)));
+    const auto right = static_cast<Uint8>(std::lround(255.f * std::min(1.f, 1.f + p)));
+    Mix_SetPanning(channel, left, right);
+    return id;
+}
+
+void SdlMixerAudio::stopEffect(unsigned id) {
+    if (ended_ || !device_ || id == 0) return;
+    for (std::size_t ch = 0; ch < channelIds_.size(); ++ch) {
+        if (channelIds_[ch] == id) {
+            Mix_HaltChannel(static_cast<int>(ch));
+            channelIds_[ch] = 0;
+        }
+    }
+}
+
+void SdlMixerAudio::stopAllEffects() {
+    if (ended_ || !device_) return;
+    Mix_HaltChannel(-1);
+    std::fill(channelIds_.begin(), channelIds_.end(), 0u);
+}
+
+void SdlMixerAudio::pauseAllEffects() {
+    if (!ended_ && device_) Mix_Pause(-1);
+}
+
+void SdlMixerAudio::resumeAllEffects() {
+    if (!ended_ && device_) Mix_Resume(-1);
+}
+
+void SdlMixerAudio::end() {
+    if (ended_) return;
+    ended_ = true;
+    musicPlaying_ = false;
+    if (!device_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    for (auto& [path, chunk] : chunks_) {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    chunks_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = false;
+}
+
+}  // namespace eng

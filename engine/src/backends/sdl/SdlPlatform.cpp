@@ -1,0 +1,537 @@
+#include "engine/SdlPlatform.h"
+
+#include <SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "backends/sdl/GlRenderer.h"
+#include "backends/sdl/ImageIo.h"
+#include "backends/sdl/SdlAudio.h"
+#include "engine/Audio.h"
+#include "engine/HostShell.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+
+namespace eng {
+
+namespace {
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double wallMs() {
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string sceneName(Scene* scene) {
+    if (!scene) return "(none)";
+    for (const auto& child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<Layer*>(child.get())) return layer->className();
+    }
+    return scene->kindName();
+}
+
+// The window's view: its frame size follows the window's drawable size.
+class SdlRenderView : public RenderView {
+public:
+    SdlRenderView(std::string name, Size frame) : RenderView(std::move(name), frame) {}
+};
+
+}  // namespace
+
+struct SdlPlatform::Impl {
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<GlRenderer> renderer;
+    Application* app = nullptr;
+    SdlMixerAudio* audio = nullptr;
+    SurfaceAttributes attributes;
+    bool quit = false;
+    bool inBackground = false;
+    bool mouseDown = false;
+    std::vector<std::uint8_t> lastFrame;
+    int lastWidth = 0, lastHeight = 0;
+    std::size_t nextShot = 0;
+    bool shotFailed = false;
+    // Scene switch being measured.
+    Scene* switchScene = nullptr;
+    std::string switchName;
+    double switchLongestMs = 0.0;
+    double previousFrameMs = 0.0;
+    std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
+
+    void drawableSize(int& w, int& h) const {
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+    }
+    Vec2 toDesign(int x, int y) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        drawableSize(dw, dh);
+        auto* view = Director::getInstance()->getOpenGLView();
+        const Vec2 pixel{x * static_cast<float>(dw) / std::max(ww, 1),
+                         y * static_cast<float>(dh) / std::max(wh, 1)};
+        return view ? view->pixelToDesign(pixel) : pixel;
+    }
+};
+
+SdlPlatform::SdlPlatform(Options options) : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
+    std::sort(options_.screenshots.begin(), options_.screenshots.end(),
+              [](const SdlScreenshot& a, const SdlScreenshot& b) { return a.seconds < b.seconds; });
+    auto& sizes = Director::getInstance()->getTextureCache()->sizes();
+    if (!options_.manifest.empty() && !sizes.loadManifest(options_.manifest)) {
+        reportError("picture manifest " + options_.manifest.string() + " unreadable: sizes fall back");
+    }
+    sizes.setAssetRoot(options_.assetRoot);
+}
+
+SdlPlatform::~SdlPlatform() {
+    auto* director = Director::getInstance();
+    director->setRenderer(nullptr);
+    // Scenes and textures go while the GL context still exists, so their GL names are freed.
+    Director::resetInstance();
+    drainAutoreleasePool();
+    if (audio()) audio()->end();
+    setAudioEngine(nullptr);
+    setHostShell(nullptr);
+    setSettingsStore(nullptr);
+    if (impl_->renderer) impl_->renderer->contextLost();
+    impl_->renderer.reset();
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    if (impl_->videoStarted) SDL_Quit();
+}
+
+std::string SdlPlatform::noDisplayHelp(const std::string& error) {
+    return "quillowen: no display to open the game's window on (" + error +
+           ").\n"
+           "Run it under a virtual display, for example:\n"
+           "  xvfb-run -s \"-screen 0 1280x720x24\" quillowen [options]\n"
+           "(Debian: apt-get install xvfb xauth)\n";
+}
+
+bool SdlPlatform::open(std::string* error) {
+    if (impl_->videoStarted) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    auto unset = [](const char* var) {
+        const char* v = std::getenv(var);
+        return !v || !*v;
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+        if (error) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    // An X server that has just lost its last client resets for a moment: try a few times.
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string name = driver ? driver : "";
+            if (name == "x11" || name == "wayland" || attempt >= 10) break;
+            SDL_Quit();
+        } else if (attempt >= 10) {
+            if (error) *error = SDL_GetError();
+            return false;
+        }
+        SDL_Delay(100);
+    }
+    impl_->videoStarted = true;
+    // Without a display SDL may fall back to drawing nowhere; that is only wanted when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy" || name == "evdev") && !(asked && name == asked)) {
+        if (error)
+            *error = "no X11 or Wayland display found (DISPLAY is " +
+                     std::string(std::getenv("DISPLAY") ? "set but unusable" : "not set") + ")";
+        SDL_Quit();
+        impl_->videoStarted = false;
+        return false;
+    }
+    return true;
+}
+
+bool SdlPlatform::launch(Application& app) {
+    impl_->app = &app;
+    auto* director = Director::getInstance();
+    auto audioEngine = std::make_unique<SdlMixerAudio>(options_.assetRoot);
+    impl_->audio = audioEngine.get();
+    setAudioEngine(std::move(audioEngine));
+    const auto settingsFile = options_.settingsFile.empty() ? defaultSettingsFile() : options_.settingsFile;
+    setSettingsStore(std::make_unique<SettingsStore>(settingsFile));
+    setHostShell(std::make_unique<PrintingHostShell>());
+
+    app.initGLContextAttrs();
+    impl_->attributes = Application::getSurfaceAttributes();
+    director->setRenderViewFactory([this](const std::string& name) -> std::unique_ptr<RenderView> {
+        if (!openWindow(name)) return nullptr;
+        int w = 0, h = 0;
+        impl_->drawableSize(w, h);
+        return std::make_unique<SdlRenderView>(name, Size(static_cast<float>(w), static_cast<float>(h)));
+    });
+    const bool ok = app.applicationDidFinishLaunching();
+    if (!impl_->window) {
+        reportError("the game asked for no window: nothing can be shown");
+        return false;
+    }
+    return ok;
+}
+
+bool SdlPlatform::createView(const std::string& name) {
+    if (!openWindow(name)) return false;
+    auto* director = Director::getInstance();
+    if (!director->getOpenGLView()) {
+        int w = 0, h = 0;
+        impl_->drawableSize(w, h);
+        director->setOpenGLView(
+            std::make_unique<SdlRenderView>(name, Size(static_cast<float>(w), static_cast<float>(h))));
+        director->getOpenGLView()->setDesignResolutionSize(1136.f, 640.f, RenderView::Policy::FixedWidth);
+    }
+    return true;
+}
+
+bool SdlPlatform::openWindow(const std::string& name) {
+    std::string error;
+    if (!open(&error)) {
+        reportError("cannot start the display: " + error);
+        return false;
+    }
+    if (!impl_->window) {
+        if (!impl_->app) impl_->attributes = Application::getSurfaceAttributes();
+        const SurfaceAttributes& a = impl_->attributes;
+        // What the game asks for first; then without destination alpha and with a smaller depth
+        // buffer, which some X servers lack. The stencil buffer is always asked for.
+        const int tries[3][2] = {{a.alpha, a.depth}, {0, a.depth}, {0, 16}};
+        for (const auto& t : tries) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+            SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+            SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+            SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, t[0]);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, t[1]);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+            impl_->window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             options_.windowWidth, options_.windowHeight,
+                                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+            if (impl_->window) break;
+            error = SDL_GetError();
+        }
+        if (!impl_->window) {
+            reportError("cannot open the window: " + error);
+            return false;
+        }
+        impl_->context = SDL_GL_CreateContext(impl_->window);
+        if (!impl_->context) {
+            reportError(std::string("cannot create the OpenGL context: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_MakeCurrent(impl_->window, impl_->context);
+        SDL_GL_SetSwapInterval(options_.pace ? 1 : 0);
+        int stencil = 0, alpha = 0, depth = 0;
+        SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+        SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha);
+        SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+        if (stencil < 8)
+            reportError("the window has no 8-bit stencil buffer: clipped pictures draw unclipped");
+        logInfo("window surface: alpha " + std::to_string(alpha) + ", depth " + std::to_string(depth) +
+                ", stencil " + std::to_string(stencil) + "; " +
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        impl_->renderer = std::make_unique<GlRenderer>(options_.placeholderRoot);
+        if (!impl_->renderer->init()) return false;
+        Director::getInstance()->setRenderer(impl_->renderer.get());
+    } else {
+        SDL_SetWindowTitle(impl_->window, name.c_str());
+    }
+    return true;
+}
+
+void SdlPlatform::enterBackground() {
+    if (impl_->inBackground) return;
+    impl_->inBackground = true;
+    auto* director = Director::getInstance();
+    if (impl_->mouseDown) {
+        director->queueTouchCancelled(0, {});
+        impl_->mouseDown = false;
+    }
+    if (impl_->app) impl_->app->applicationDidEnterBackground();
+    director->stopAnimation();
+}
+
+void SdlPlatform::enterForeground() {
+    if (!impl_->inBackground) return;
+    impl_->inBackground = false;
+    Director::getInstance()->startAnimation();
+    if (impl_->app) impl_->app->applicationWillEnterForeground();
+}
+
+bool SdlPlatform::pumpEvents() {
+    auto* director = Director::getInstance();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                impl_->quit = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                enterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                enterForeground();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        impl_->quit = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        enterBackground();
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        enterForeground();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown) {
+                    impl_->mouseDown = true;
+                    director->queueTouchBegan(0, impl_->toDesign(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (impl_->mouseDown) director->queueTouchMoved(0, impl_->toDesign(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
+                    impl_->mouseDown = false;
+                    director->queueTouchEnded(0, impl_->toDesign(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+                    if (e.type == SDL_KEYDOWN) {
+                        director->queueKeyPressed(KeyCode::Back);
+                    } else {
+                        director->queueKeyReleased(KeyCode::Back);
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return !impl_->quit;
+}
+
+void SdlPlatform::resizeWindow(int width, int height) {
+    if (!impl_->window) return;
+    SDL_SetWindowSize(impl_->window, width, height);
+    pumpEvents();
+}
+
+bool SdlPlatform::step() {
+    if (!pumpEvents()) return false;
+    auto* director = Director::getInstance();
+    if (director->isEnded()) return false;
+    if (!impl_->window || !director->isAnimating()) return true;
+
+    int w = 0, h = 0;
+    impl_->drawableSize(w, h);
+    if (auto* view = director->getOpenGLView(); view && view->getFrameSize() != Size(float(w), float(h))) {
+        view->setFrameSize(Size(static_cast<float>(w), static_cast<float>(h)));
+    }
+    impl_->renderer->setFramebufferSize(w, h);
+
+    Scene* before = impl_->renderer->lastScene();
+    const double cpu0 = threadCpuMs(), wall0 = wallMs();
+    director->mainLoop(director->getAnimationInterval());
+    const double cpuMs = threadCpuMs() - cpu0, frameMs = wallMs() - wall0;
+
+    if (options_.measure) {
+        stats_.frames++;
+        stats_.cpuMs.push_back(cpuMs);
+        stats_.cpuMsTotal += cpuMs;
+        stats_.cpuMsMax = std::max(stats_.cpuMsMax, cpuMs);
+        const int calls = impl_->renderer->drawCalls();
+        stats_.drawCallsTotal += calls;
+        stats_.drawCallsMax = std::max(stats_.drawCallsMax, calls);
+        stats_.quadsTotal += impl_->renderer->quads();
+        // A newly drawn scene: the longest frame from the one that built it to this one is the
+        // hitch a player sees.
+        Scene* now = impl_->renderer->lastScene();
+        if (now && now != before) {
+            stats_.switches.push_back({sceneName(now), std::max({impl_->previousFrameMs, frameMs})});
+        }
+        impl_->previousFrameMs = frameMs;
+    }
+
+    const bool shotDue = impl_->nextShot < options_.screenshots.size() &&
+                         options_.screenshots[impl_->nextShot].seconds <= director->getTotalTime() + 1e-6;
+    if (options_.keepFrames || shotDue) {
+        impl_->lastWidth = w;
+        impl_->lastHeight = h;
+        std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        impl_->lastFrame.resize(raw.size());
+        const std::size_t row = static_cast<std::size_t>(w) * 4;
+        for (int y = 0; y < h; ++y) {
+            std::copy_n(&raw[static_cast<std::size_t>(h - 1 - y) * row], row,
+                        &impl_->lastFrame[static_cast<std::size_t>(y) * row]);
+        }
+        for (std::size_t i = 3; i < impl_->lastFrame.size(); i += 4) impl_->lastFrame[i] = 255;
+    }
+    while (impl_->nextShot < options_.screenshots.size() &&
+           options_.screenshots[impl_->nextShot].seconds <= director->getTotalTime() + 1e-6) {
+        const auto& shot = options_.screenshots[impl_->nextShot++];
+        if (!saveScreenshot(shot.file)) {
+            reportError("cannot write the screenshot " + shot.file.string());
+            impl_->shotFailed = true;
+        }
+    }
+    SDL_GL_SwapWindow(impl_->window);
+    if (afterFrame_) afterFrame_();
+    return !director->isEnded() && !impl_->quit;
+}
+
+void SdlPlatform::paceFrame() {
+    using clock = std::chrono::steady_clock;
+    auto* director = Director::getInstance();
+    const auto now = clock::now();
+    if (!options_.pace || !director->isAnimating()) {
+        impl_->nextFrame = now;
+        return;
+    }
+    impl_->nextFrame += std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(director->getAnimationInterval()));
+    if (impl_->nextFrame > now) {
+        std::this_thread::sleep_until(impl_->nextFrame);
+    } else if (now - impl_->nextFrame > std::chrono::milliseconds(250)) {
+        impl_->nextFrame = now;  // far behind (a long load): do not rush to catch up
+    }
+}
+
+int SdlPlatform::run() {
+    auto* director = Director::getInstance();
+    impl_->nextFrame = std::chrono::steady_clock::now();
+    while (step()) {
+        if (options_.exitAfter >= 0.0 && director->getTotalTime() + 1e-6 >= options_.exitAfter) break;
+        if (!director->isAnimating()) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            impl_->nextFrame = std::chrono::steady_clock::now();
+            continue;
+        }
+        paceFrame();
+    }
+    int status = 0;
+    for (std::size_t i = impl_->nextShot; i < options_.screenshots.size(); ++i) {
+        std::fprintf(stderr, "quillowen: screenshot %s at %.3f s not taken: the game stopped at %.3f s\n",
+                     options_.screenshots[i].file.string().c_str(), options_.screenshots[i].seconds,
+                     director->getTotalTime());
+        status = 1;
+    }
+    if (impl_->shotFailed) status = 1;
+    return status;
+}
+
+bool SdlPlatform::readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    if (impl_->lastFrame.empty()) return false;
+    rgba = impl_->lastFrame;
+    width = impl_->lastWidth;
+    height = impl_->lastHeight;
+    return true;
+}
+
+bool SdlPlatform::saveScreenshot(const std::filesystem::path& file) const {
+    if (impl_->lastFrame.empty()) return false;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    return image::writePng(file, impl_->lastFrame.data(), impl_->lastWidth, impl_->lastHeight);
+}
+
+int SdlPlatform::lastDrawCalls() const {
+    return impl_->renderer ? impl_->renderer->drawCalls() : 0;
+}
+int SdlPlatform::lastQuads() const {
+    return impl_->renderer ? impl_->renderer->quads() : 0;
+}
+bool SdlPlatform::hasSoundDevice() const {
+    return impl_->audio && impl_->audio->hasDevice();
+}
+
+std::string SdlPlatform::statsReport() const {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(3);
+    const auto& s = stats_;
+    if (s.frames > 0) {
+        std::vector<double> sorted = s.cpuMs;
+        std::sort(sorted.begin(), sorted.end());
+        auto pct = [&](double p) {
+            return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
+        };
+        out << "frames: " << s.frames << "\n"
+            << "cpu ms per frame (update + draw submission): mean " << s.cpuMsTotal / s.frames << ", median "
+            << pct(0.5) << ", p95 " << pct(0.95) << ", max " << s.cpuMsMax << "\n"
+            << "draw calls per frame: mean " << static_cast<double>(s.drawCallsTotal) / s.frames << ", max "
+            << s.drawCallsMax << "; quads per frame: mean " << static_cast<double>(s.quadsTotal) / s.frames
+            << "\n";
+    }
+    double worst = 0.0;
+    for (const auto& sw : s.switches) {
+        out << "scene " << sw.scene << ": first drawn frame after its start within " << sw.ms << " ms\n";
+        worst = std::max(worst, sw.ms);
+    }
+    if (!s.switches.empty()) out << "longest scene switch: " << worst << " ms\n";
+    out << "peak memory (VmHWM): " << peakResidentKb() << " kB\n";
+    return out.str();
+}
+
+std::filesystem::path defaultSettingsFile() {
+    std::filesystem::path base;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".config";
+    } else {
+        base = std::filesystem::temp_directory_path();
+    }
+    const auto folder = base / "quillowen";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) reportError("cannot create the settings folder " + folder.string() + ": " + ec.message());
+    return folder / "settings";
+}
+
+long peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+}  // namespace eng

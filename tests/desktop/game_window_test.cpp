@@ -1,0 +1,176 @@
+// The game in the real window: the delegate's start-up, the layout for the window's height, the
+// command line's screenshots and a scripted run through the front end.
+#include <cstdio>
+#include <fstream>
+
+#include "app/AppDelegate.h"
+#include "backends/sdl/ImageIo.h"
+#include "desktop/DisplayTest.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
+#include "scenes/common/SceneBase.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A screen with only the skeleton's background and bars, as every screen of the game has them.
+class BarsOnly : public SceneBase {
+public:
+    const char* className() const override { return "BarsOnly"; }
+
+protected:
+    void init() override {
+        computeVerticalOffset();
+        createBackgroundAndBars("gfx/BGTransparan.png");
+        placeBackgroundAndBars();
+        addChild(background);
+        addBars(5);
+    }
+};
+
+// The colour of a placeholder picture at a point of its own (top-left origin).
+Rgb placeholderColour(const std::string& picture, int x, int y) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!eng::image::loadRgba(fs::path(QUILLOWEN_PLACEHOLDER_DIR) / picture, px, w, h)) return {-1, -1, -1};
+    const std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+int runGame(const std::string& arguments) {
+    const std::string command = std::string("\"") + QUILLOWEN_DESKTOP_PATH + "\" --fast " + arguments;
+    return std::system(command.c_str());
+}
+
+}  // namespace
+
+class GameWindowTest : public DisplayTest {
+protected:
+    void launchGame(int height) {
+        openWindowForGame(height);
+        ASSERT_TRUE(platform_->launch(app_));
+    }
+    void openWindowForGame(int height) {
+        eng::Director::resetInstance();
+        eng::SdlPlatform::Options options;
+        options.windowHeight = height;
+        options.manifest = QUILLOWEN_MANIFEST;
+        options.placeholderRoot = QUILLOWEN_PLACEHOLDER_DIR;
+        options.settingsFile = assetRoot() / "settings";
+        options.pace = false;
+        options.keepFrames = true;
+        platform_ = std::make_unique<eng::SdlPlatform>(options);
+        std::string error;
+        ASSERT_TRUE(platform_->open(&error)) << "no display: " << error;
+    }
+    void runBarsScene() {
+        eng::Director::getInstance()->replaceScene(SceneBase::create<BarsOnly>());
+        frames(2);
+    }
+    AppDelegate app_;
+};
+
+TEST_F(GameWindowTest, Window_IsTheDelegatesViewWithItsSurface) {
+    launchGame(640);
+    auto* view = eng::Director::getInstance()->getOpenGLView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getName(), "Quillowen");
+    EXPECT_EQ(view->getFrameSize(), eng::Size(1136, 640));
+    EXPECT_EQ(eng::Director::getInstance()->getVisibleSize(), eng::Size(1136, 640));
+    EXPECT_NEAR(eng::Director::getInstance()->getAnimationInterval(), 1.0 / 60, 1e-6);
+}
+
+TEST_F(GameWindowTest, Window_BarsCoverTheMarginsOfATallerWindow) {
+    launchGame(800);
+    ASSERT_EQ(eng::Director::getInstance()->getVisibleSize(), eng::Size(1136, 800));
+    runBarsScene();
+    // The design area is lifted by 80; the bars fill 0..80 and 720..800.
+    const Rgb bar = placeholderColour("gfx/FG.png", 60, 60);
+    ASSERT_NE(bar, (Rgb{-1, -1, -1})) << "no placeholder for gfx/FG.png";
+    EXPECT_TRUE(near(pixel(60, 790), bar)) << pixel(60, 790) << " vs " << bar;
+    EXPECT_TRUE(near(pixel(60, 10), bar)) << pixel(60, 10) << " vs " << bar;
+    EXPECT_FALSE(near(pixel(60, 400), bar)) << "the design area shows the background";
+}
+
+TEST_F(GameWindowTest, Window_ANewSceneLaysOutForTheResizedHeight) {
+    launchGame(640);
+    platform_->resizeWindow(1136, 760);
+    frames(2);
+    EXPECT_EQ(eng::Director::getInstance()->getVisibleSize(), eng::Size(1136, 760));
+    runBarsScene();
+    const Rgb bar = placeholderColour("gfx/FG.png", 60, 60);
+    EXPECT_TRUE(near(pixel(60, 750), bar)) << pixel(60, 750);
+    EXPECT_TRUE(near(pixel(60, 5), bar)) << pixel(60, 5);
+}
+
+TEST_F(GameWindowTest, Window_BackgroundAndReturnPauseTheFrameLoop) {
+    launchGame(640);
+    auto* director = eng::Director::getInstance();
+    frames(3);
+    const double before = director->getTotalTime();
+    platform_->enterBackground();
+    EXPECT_FALSE(director->isAnimating());
+    platform_->step();
+    platform_->step();
+    EXPECT_DOUBLE_EQ(director->getTotalTime(), before) << "no game time passes in the background";
+    platform_->enterForeground();
+    EXPECT_TRUE(director->isAnimating());
+    frame();
+    EXPECT_GT(director->getTotalTime(), before);
+}
+
+TEST_F(GameWindowTest, Window_MissingSoundIsSilentAndReportedOnce) {
+    openWindowForGame(640);
+    int reports = 0;
+    const int sink = eng::addReportSink([&](const std::string& m) {
+        if (m.find("sfx/none.ogg") != std::string::npos) ++reports;
+    });
+    ASSERT_TRUE(platform_->launch(app_));
+    // The asset folder of the display tests holds no sounds.
+    auto* audio = eng::audio();
+    ASSERT_NE(audio, nullptr);
+    const unsigned a = audio->playEffect("sfx/none.ogg", false, 1.f, 0.f, 1.f);
+    const unsigned b = audio->playEffect("sfx/none.ogg", true, 1.f, 0.f, 1.f);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(a, b);
+    audio->stopEffect(b);
+    audio->playBackgroundMusic("sfx/none.ogg", true);
+    eng::removeReportSink(sink);
+    EXPECT_LE(reports, 1);
+    frame();
+}
+
+TEST_F(GameWindowTest, CommandLine_ScreenshotsAtGameTimes) {
+    const fs::path dir = assetRoot() / "shots";
+    fs::remove_all(dir);
+    const int status = runGame("--settings " + (assetRoot() / "cli-settings").string() +
+                               " --height 800 --screenshot 0.5:" + (dir / "a.png").string() +
+                               " --screenshot 1:" + (dir / "b.png").string() + " --exit-after 1.2");
+    ASSERT_EQ(status, 0);
+    for (const char* name : {"a.png", "b.png"}) {
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(eng::image::loadRgba(dir / name, px, w, h)) << name;
+        EXPECT_EQ(w, 1136);
+        EXPECT_EQ(h, 800);
+    }
+    // A screenshot the game does not live to take is a failure.
+    EXPECT_NE(runGame("--screenshot 5:" + (dir / "late.png").string() + " --exit-after 1"), 0);
+    EXPECT_EQ(runGame("--height 12"), 2 << 8) << "a bad option";
+}
+
+TEST_F(GameWindowTest, CommandLine_ScriptedRunThroughTheFrontEnd) {
+    const fs::path script = fs::path(QUILLOWEN_EXAMPLES_DIR) / "frontend.txt";
+    if (!fs::exists(script)) GTEST_SKIP() << "no front-end example script at " << script;
+    const fs::path shot = assetRoot() / "front.png";
+    const int status = runGame("--seed 7 --settings " + (assetRoot() / "script-settings").string() +
+                               " --script " + script.string() + " --measure --screenshot 1:" + shot.string());
+    EXPECT_EQ(status, 0);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(eng::image::loadRgba(shot, px, w, h));
+    bool drawn = false;
+    for (std::size_t i = 0; i < px.size() && !drawn; i += 4) drawn = px[i] || px[i + 1] || px[i + 2];
+    EXPECT_TRUE(drawn) << "the front end draws something";
+}

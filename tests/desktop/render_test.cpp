@@ -1,0 +1,263 @@
+// The OpenGL renderer, drawing node kinds in a real window; checked at chosen pixels.
+#include <functional>
+
+#include "backends/sdl/ImageIo.h"
+#include "desktop/DisplayTest.h"
+#include "engine/Action.h"
+#include "engine/ClippingNode.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
+
+using eng::Sprite;
+
+namespace {
+
+Sprite* sprite(const std::string& picture, eng::Vec2 at, eng::Node* parent, int z = 0) {
+    auto* s = Sprite::create(picture);
+    s->setPosition(at);
+    parent->addChild(s, z);
+    return s;
+}
+
+}  // namespace
+
+class RenderTest : public DisplayTest {};
+
+// What is drawn where a red picture would be, for ways of not drawing it.
+TEST_F(RenderTest, Render_NotDrawnWhenHiddenOrTransparent) {
+    openWindow();
+    const std::string red = solid("red", kRed);
+    struct Case {
+        const char* what;
+        std::function<void(eng::Node* layer, Sprite* s)> setUp;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"shown", [](eng::Node*, Sprite*) {}, kRed},
+        {"hidden", [](eng::Node*, Sprite* s) { s->setVisible(false); }, kBlack},
+        {"opacity 0", [](eng::Node*, Sprite* s) { s->setOpacity(0); }, kBlack},
+        {"hidden parent", [](eng::Node* layer, Sprite*) { layer->setVisible(false); }, kBlack},
+        // Opacity is a node's own: a transparent parent still shows its children.
+        {"transparent parent", [](eng::Node* layer, Sprite*) { layer->setOpacity(0); }, kRed},
+        {"half opacity", [](eng::Node*, Sprite* s) { s->setOpacity(128); }, Rgb{128, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto* scene = runScene();
+        auto* layer = eng::Node::create();
+        scene->addChild(layer);
+        auto* s = sprite(red, {200, 200}, layer);
+        c.setUp(layer, s);
+        frame();
+        EXPECT_TRUE(near(pixel(200, 200), c.expected)) << c.what << ": " << pixel(200, 200);
+    }
+}
+
+TEST_F(RenderTest, Render_StacksByZOrderThenArrival) {
+    openWindow();
+    const std::string red = solid("red", kRed), green = solid("green", kGreen), blue = solid("blue", kBlue);
+    auto* scene = runScene();
+    // Later arrivals of the same z cover earlier ones; a higher z covers both.
+    sprite(blue, {100, 100}, scene, 1);
+    sprite(red, {100, 100}, scene, 0);
+    sprite(green, {100, 100}, scene, 0);
+    // A child with z < 0 is drawn below its parent, one with z >= 0 above.
+    auto* parent = sprite(red, {400, 100}, scene);
+    sprite(green, {0, 0}, parent, -1);  // the child's (0, 0) is the parent's bottom-left corner
+    sprite(blue, {64, 64}, parent, 0);  // at the parent's top-right corner
+    // Re-stacking: z 1 and back to 0 puts a node above its z-0 siblings.
+    auto* under = sprite(red, {700, 100}, scene);
+    sprite(green, {700, 100}, scene);
+    under->setLocalZOrder(1);
+    under->setLocalZOrder(0);
+    frame();
+    EXPECT_TRUE(near(pixel(100, 100), kBlue)) << pixel(100, 100);
+    EXPECT_TRUE(near(pixel(400 - 28, 100 - 28), kRed)) << "parent over its z<0 child";
+    EXPECT_TRUE(near(pixel(400 - 40, 100 - 40), kGreen)) << "the z<0 child outside its parent";
+    EXPECT_TRUE(near(pixel(400 + 28, 100 + 28), kBlue)) << "z>=0 child over its parent";
+    EXPECT_TRUE(near(pixel(700, 100), kRed)) << "re-stacked above its sibling";
+}
+
+TEST_F(RenderTest, Render_TransformsTurnScaleAndFlip) {
+    openWindow();
+    // A sheet with a red left half and a green right half.
+    const std::string half = "gfx/test/halves.png";
+    {
+        std::vector<std::uint8_t> px(64 * 32 * 4);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                std::uint8_t* p = &px[static_cast<std::size_t>(y * 64 + x) * 4];
+                p[0] = x < 32 ? 255 : 0;
+                p[1] = x < 32 ? 0 : 255;
+                p[2] = 0;
+                p[3] = 255;
+            }
+        }
+        eng::image::writePng(assetRoot() / half, px.data(), 64, 32);
+    }
+    auto* scene = runScene();
+    sprite(half, {100, 300}, scene);
+    auto* flipped = sprite(half, {300, 300}, scene);
+    flipped->setFlippedX(true);
+    auto* turned = sprite(half, {500, 300}, scene);
+    turned->setRotation(90);  // clockwise: the left half goes up
+    auto* scaled = sprite(half, {700, 300}, scene);
+    scaled->setScale(3.f);
+    // A sprite frame: the green right half only.
+    auto* frameSprite =
+        Sprite::createWithSpriteFrame(eng::SpriteFrame::create(half, eng::Rect(32, 0, 32, 32)));
+    frameSprite->setPosition(900, 300);
+    scene->addChild(frameSprite);
+    frame();
+    EXPECT_TRUE(near(pixel(100 - 16, 300), kRed));
+    EXPECT_TRUE(near(pixel(100 + 16, 300), kGreen));
+    EXPECT_TRUE(near(pixel(300 - 16, 300), kGreen)) << "flipped";
+    EXPECT_TRUE(near(pixel(500, 300 + 16), kRed)) << "turned clockwise";
+    EXPECT_TRUE(near(pixel(500, 300 - 16), kGreen)) << "turned clockwise";
+    EXPECT_TRUE(near(pixel(700 - 80, 300 + 40), kRed)) << "scaled";
+    EXPECT_TRUE(near(pixel(900 - 12, 300), kGreen)) << "frame rectangle";
+    EXPECT_TRUE(near(pixel(900 - 20, 300), kBlack)) << "frame size";
+}
+
+TEST_F(RenderTest, Render_ClippingThroughTheStencil) {
+    openWindow();
+    const std::string hole = disc("hole", kRed, 128);
+    const std::string green = solid("green", kGreen, 400, 400);
+    struct Case {
+        bool inverted;
+        float threshold;
+        Rgb insideDisc, discCorner, outside;
+    };
+    // Below the clip lies blue; the clipped content is green.
+    const Case cases[] = {
+        {false, 0.05f, kGreen, kBlue, kBlue},  // only the disc's shape
+        {true, 0.05f, kBlue, kGreen, kGreen},  // a hole where the disc is: what lies below shows
+        {false, 1.f, kGreen, kGreen, kBlue},   // threshold 1: the stencil's whole rectangle
+        {true, 1.f, kBlue, kBlue, kGreen},
+    };
+    for (const Case& c : cases) {
+        auto* scene = runScene();
+        auto* below = eng::LayerColor::create(eng::Color4B{0, 0, 255, 255});
+        scene->addChild(below);
+        auto* stencil = Sprite::create(hole);
+        stencil->setPosition(300, 300);
+        auto* clip = eng::ClippingNode::create(stencil);
+        clip->setInverted(c.inverted);
+        clip->setAlphaThreshold(c.threshold);
+        scene->addChild(clip);
+        sprite(green, {300, 300}, clip);
+        frame();
+        const std::string what =
+            std::string(c.inverted ? "inverted" : "plain") + " threshold " + std::to_string(c.threshold);
+        EXPECT_TRUE(near(pixel(300, 300), c.insideDisc)) << what << " centre " << pixel(300, 300);
+        EXPECT_TRUE(near(pixel(300 - 60, 300 - 60), c.discCorner)) << what << " corner " << pixel(240, 240);
+        EXPECT_TRUE(near(pixel(300 - 150, 300), c.outside)) << what << " outside " << pixel(150, 300);
+    }
+}
+
+TEST_F(RenderTest, Render_StencilMovesAndHidesWithTheScene) {
+    openWindow();
+    const std::string hole = disc("hole", kRed, 128);
+    const std::string green = solid("green", kGreen, 600, 400);
+    auto* scene = runScene();
+    auto* stencil = Sprite::create(hole);
+    stencil->setPosition(200, 300);
+    auto* clip = eng::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.05f);
+    scene->addChild(clip);
+    sprite(green, {400, 300}, clip);
+    stencil->runAction(eng::MoveBy::create(1.f, {300, 0}));
+    frames(61);
+    EXPECT_TRUE(near(pixel(500, 300), kGreen)) << "the stencil moved with its action";
+    EXPECT_TRUE(near(pixel(200, 300), kBlack));
+    stencil->setVisible(false);
+    frame();
+    EXPECT_TRUE(near(pixel(500, 300), kBlack)) << "a hidden stencil lets nothing through";
+}
+
+TEST_F(RenderTest, Render_RectangleClipAndProgressBar) {
+    openWindow();
+    const std::string green = solid("green", kGreen, 200, 100);
+    auto* scene = runScene();
+    auto* rectClip = eng::ClippingRectangleNode::create(eng::Rect(0, 0, 100, 100));
+    rectClip->setPosition(100, 100);
+    scene->addChild(rectClip);
+    sprite(green, {100, 50}, rectClip);  // covers x 100..300 in world, y 100..200
+    auto* bar = eng::ProgressTimer::create(Sprite::create(green));
+    bar->setMidpoint({0, 0});
+    bar->setBarChangeRate({1, 0});
+    bar->setPercentage(25);
+    bar->setPosition(600, 400);  // 500..700
+    scene->addChild(bar);
+    frame();
+    EXPECT_TRUE(near(pixel(150, 150), kGreen));
+    EXPECT_TRUE(near(pixel(250, 150), kBlack)) << "outside the clip region";
+    EXPECT_TRUE(near(pixel(510, 400), kGreen)) << "the bar's left quarter";
+    EXPECT_TRUE(near(pixel(560, 400), kBlack)) << "beyond 25 %";
+}
+
+TEST_F(RenderTest, Render_FadeIsBlackAtItsMiddle) {
+    openWindow();
+    auto* first = runScene();
+    first->addChild(eng::LayerColor::create(eng::Color4B{255, 0, 0, 255}));
+    frame();
+    EXPECT_TRUE(near(pixel(500, 300), kRed));
+    auto* second = eng::Scene::create();
+    second->addChild(eng::LayerColor::create(eng::Color4B{0, 255, 0, 255}));
+    eng::Director::getInstance()->replaceSceneWithFade(second, 1.f);
+    frames(15);
+    const Rgb quarter = pixel(500, 300);
+    EXPECT_TRUE(quarter.r > 60 && quarter.r < 200 && quarter.g < 10) << "darkening red " << quarter;
+    frames(15);
+    EXPECT_TRUE(near(pixel(500, 300), kBlack, 12)) << "middle " << pixel(500, 300);
+    frames(15);
+    const Rgb three = pixel(500, 300);
+    EXPECT_TRUE(three.g > 60 && three.g < 200 && three.r < 10) << "brightening green " << three;
+    frames(20);
+    EXPECT_TRUE(near(pixel(500, 300), kGreen));
+}
+
+TEST_F(RenderTest, Render_ParticlesAddUp) {
+    openWindow();
+    auto* scene = runScene();
+    auto* fire = eng::ParticleSystem::createFireworks();
+    fire->setPosition(568, 100);
+    scene->addChild(fire);
+    frames(60);
+    EXPECT_GT(fire->liveParticleCount(), 10);
+    EXPECT_GE(platform_->lastQuads(), fire->liveParticleCount());
+    EXPECT_EQ(platform_->lastDrawCalls(), 1) << "one system, one texture: one call";
+}
+
+TEST_F(RenderTest, Render_BatchesSpritesOfOneTexture) {
+    openWindow();
+    const std::string red = solid("red", kRed, 16, 16), green = solid("green", kGreen, 16, 16);
+    auto* scene = runScene();
+    for (int i = 0; i < 300; ++i) sprite(red, {float(10 + (i % 30) * 20), float(10 + (i / 30) * 20)}, scene);
+    frame();
+    EXPECT_EQ(platform_->lastQuads(), 300);
+    EXPECT_EQ(platform_->lastDrawCalls(), 1);
+    // Alternating pictures break the batch at every change.
+    for (int i = 0; i < 10; ++i) sprite(i % 2 ? red : green, {800, float(20 + i * 20)}, scene);
+    frame();
+    EXPECT_EQ(platform_->lastDrawCalls(), 11);
+}
+
+TEST_F(RenderTest, Render_MissingPictureDrawsACheckerAndIsReportedOnce) {
+    openWindow();
+    int reports = 0;
+    const int sink = eng::addReportSink([&](const std::string& m) {
+        if (m.find("gfx/test/nowhere.png") != std::string::npos && m.find("draw") != std::string::npos)
+            ++reports;
+    });
+    auto* scene = runScene();
+    eng::Director::getInstance()->getTextureCache()->sizes().setManifestEntry("gfx/test/nowhere.png",
+                                                                              {64, 64});
+    sprite("gfx/test/nowhere.png", {200, 200}, scene);
+    sprite("gfx/test/nowhere.png", {400, 200}, scene);
+    frames(3);
+    eng::removeReportSink(sink);
+    EXPECT_EQ(reports, 1);
+    EXPECT_NE(pixel(200, 200), kBlack);
+}

@@ -1,0 +1,224 @@
+// quillowen-sim: the whole game headless, started as the app starts it, driven by a script and
+// writing one trace line per event. Exit status: 0 when the script ran to its end or the game
+// ended itself, 1 when an expect-scene failed, 2 for a bad option or script line.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "HeadlessSimulation.h"
+#include "ScriptRunner.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillowen-sim [--seed N] [--height H] [--assets DIR] [--settings FILE] [--dt S] [SCRIPT]\n"
+    "  --seed N         seed the game's random source with N (default: the random device)\n"
+    "  --height H       visible height in design units (default 640; the width is 1136)\n"
+    "  --assets DIR     folder holding gfx/ and sfx/ (default: sizes from the manifest)\n"
+    "  --settings FILE  the settings file (default: a fresh temporary file)\n"
+    "  --dt S           frame step in seconds (default 1/60)\n"
+    "  SCRIPT           the script file; '-' or absent: standard input\n";
+
+constexpr int kExitOk = 0;
+constexpr int kExitExpectFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Bounds that keep a typing mistake from becoming an endless or degenerate run.
+constexpr double kMinHeight = 1.0;
+constexpr double kMaxHeight = 100000.0;
+constexpr double kMaxFrameSeconds = 1.0;
+
+struct CommandLine {
+    sim::HeadlessSimulation::Options sim;
+    bool settingsGiven = false;
+    std::string script = "-";
+    bool help = false;
+};
+
+bool parseDouble(const char* text, double& value) {
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return *text != '\0' && errno == 0 && *end == '\0' && std::isfinite(value);
+}
+
+bool parseSeed(const char* text, unsigned& value) {
+    if (*text < '0' || *text > '9') return false;  // no sign, no blanks
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v > 0xFFFFFFFFull) return false;
+    value = static_cast<unsigned>(v);
+    return true;
+}
+
+bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error) {
+    bool scriptGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                error = "option " + arg + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "-h" || arg == "--help") {
+            cl.help = true;
+        } else if (arg == "--seed") {
+            const char* v = value();
+            unsigned seed = 0;
+            if (!v) return false;
+            if (!parseSeed(v, seed)) {
+                error = "--seed wants a whole number from 0 to 4294967295, got '" + std::string(v) + "'";
+                return false;
+            }
+            cl.sim.seed = seed;
+        } else if (arg == "--height") {
+            const char* v = value();
+            double h = 0.0;
+            if (!v) return false;
+            if (!parseDouble(v, h) || h < kMinHeight || h > kMaxHeight) {
+                error = "--height wants a visible height in design units (1 to 100000), got '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            cl.sim.visibleHeight = static_cast<float>(h);
+        } else if (arg == "--assets") {
+            const char* v = value();
+            if (!v) return false;
+            std::error_code ec;
+            if (!std::filesystem::is_directory(v, ec)) {
+                error = "--assets: '" + std::string(v) + "' is not a folder";
+                return false;
+            }
+            cl.sim.assetRoot = v;
+        } else if (arg == "--settings") {
+            const char* v = value();
+            if (!v) return false;
+            if (*v == '\0') {
+                error = "--settings wants a file name";
+                return false;
+            }
+            cl.sim.settingsFile = v;
+            cl.settingsGiven = true;
+        } else if (arg == "--dt") {
+            const char* v = value();
+            double dt = 0.0;
+            if (!v) return false;
+            if (!parseDouble(v, dt) || dt <= 0.0 || dt > kMaxFrameSeconds) {
+                error =
+                    "--dt wants a frame step in seconds (above 0, at most 1), got '" + std::string(v) + "'";
+                return false;
+            }
+            cl.sim.frameSeconds = dt;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option '" + arg + "'";
+            return false;
+        } else if (scriptGiven) {
+            error = "more than one script given ('" + cl.script + "' and '" + arg + "')";
+            return false;
+        } else {
+            cl.script = arg;
+            scriptGiven = true;
+        }
+    }
+    return true;
+}
+
+// A settings file in a fresh private folder, so that every run starts as a fresh install; the
+// folder goes when the run ends.
+class TemporarySettings {
+public:
+    bool create(std::string& error) {
+        std::error_code ec;
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        if (ec) base = "/tmp";
+        std::string pattern = (base / "quillowen-sim-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!mkdtemp(buffer.data())) {
+            error =
+                "cannot create a temporary settings folder in " + base.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        folder_ = buffer.data();
+        return true;
+    }
+    ~TemporarySettings() {
+        if (folder_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+    }
+    std::filesystem::path file() const { return folder_ / "settings.txt"; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    CommandLine cl;
+    std::string error;
+    if (!parseCommandLine(argc, argv, cl, error)) {
+        std::cerr << "quillowen-sim: " << error << '\n' << kUsage;
+        return kExitUsage;
+    }
+    if (cl.help) {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+
+    std::vector<sim::Command> commands;
+    sim::ParseError parseError;
+    const bool fromStdin = cl.script == "-";
+    bool parsed = false;
+    if (fromStdin) {
+        parsed = sim::parseScript(std::cin, commands, parseError);
+    } else {
+        std::ifstream file(cl.script);
+        if (!file) {
+            std::cerr << "quillowen-sim: cannot read the script '" << cl.script << "'\n";
+            return kExitUsage;
+        }
+        parsed = sim::parseScript(file, commands, parseError);
+    }
+    if (!parsed) {
+        std::cerr << "quillowen-sim: " << (fromStdin ? std::string("<stdin>") : cl.script) << ": "
+                  << parseError.message << '\n';
+        return kExitUsage;
+    }
+
+    TemporarySettings temporary;
+    if (!cl.settingsGiven) {
+        if (!temporary.create(error)) {
+            std::cerr << "quillowen-sim: " << error << '\n';
+            return kExitUsage;
+        }
+        cl.sim.settingsFile = temporary.file();
+    }
+
+    sim::ScriptRunner::Outcome outcome;
+    {
+        sim::HeadlessSimulation game(cl.sim, std::cout);
+        game.launch();
+        sim::ScriptRunner runner(game, std::cout, std::cerr);
+        outcome = runner.run(commands);
+        std::cout.flush();
+    }
+    std::cout.flush();
+    return outcome == sim::ScriptRunner::Outcome::ExpectFailed ? kExitExpectFailed : kExitOk;
+}
