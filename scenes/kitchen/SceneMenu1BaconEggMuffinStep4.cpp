@@ -1,0 +1,291 @@
+#include "scenes/kitchen/SceneMenu1BaconEggMuffinStep4.h"
+
+#include <functional>
+#include <vector>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "engine/Audio.h"
+#include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/Confetti.h"
+#include "scenes/kitchen/Numbered.h"
+
+QUILLOWEN_REGISTER_SCENE(SceneMenu1BaconEggMuffinStep4);
+
+namespace {
+const char* const kBackground = "gfx/Oven/BG1.jpg";
+const char* const kOven = "gfx/Oven/Oven1.png";
+const char* const kDoorOpen = "gfx/Oven/Pintu1.png";
+const char* const kDoorShut = "gfx/Oven/Pintu2.png";
+const char* const kHintHand = "gfx/Oven/Petunjuk.png";
+const char* const kTimerScale = "gfx/Oven/Termo.png";
+const char* const kTimerKnob = "gfx/Oven/TermoButton.png";
+const char* const kPanelBackground = "gfx/Oven/BG2.jpg";
+const char* const kPanel = "gfx/Oven/Oven2.png";
+const char* const kSmokeSheet = "gfx/Oven/AnimAsap.png";
+
+constexpr eng::Vec2 kOvenAt{572, 292};
+constexpr eng::Vec2 kDishAt{489, 247};
+constexpr eng::Vec2 kSmokeAt{489, 280};
+constexpr eng::Vec2 kDoorOpenAt{155, 294};
+constexpr eng::Vec2 kDoorShutAt{480, 292};
+constexpr eng::Vec2 kHintHandAt{195, 298};
+constexpr eng::Vec2 kTimerScaleAt{487, 482};
+constexpr eng::Vec2 kTimerKnobAt{360, 459};
+constexpr eng::Vec2 kTimeCardAt{947, 372};
+constexpr eng::Vec2 kPanelAt{368, 320};
+constexpr eng::Vec2 kDisplayAt{555, 434};
+constexpr float kTimeCardScale = 0.5f;
+constexpr int kPanelZ = 1;
+
+// Keypad positions by digit.
+constexpr eng::Vec2 kKeyAt[10] = {{554, 52},  {449, 307}, {550, 304}, {654, 304}, {450, 221},
+                                  {552, 220}, {656, 218}, {449, 136}, {550, 136}, {652, 133}};
+
+// The baking times 30, 45, 60 and 75 by question 1..4: first and second digit.
+constexpr int kAnswerDigits[4][2] = {{3, 0}, {4, 5}, {6, 0}, {7, 5}};
+constexpr float kFirstDigitPercent = 27.f;
+
+constexpr float kHintStroke = 100.f;
+constexpr double kHintOut = 0.9, kHintBack = 0.1;
+constexpr double kSubtitleDelay = 1.0;
+constexpr double kDoorFade = 0.5, kDoorWait = 1.0;
+constexpr double kBeforeBaking = 1.0;
+
+constexpr double kTimerScaleShown = 5.5;
+constexpr double kBakeStart = 0.25, kBakeSeconds = 4.75;
+constexpr float kKnobTravel = 265.f;
+constexpr double kBellToConfetti = 0.5, kConfettiToClosing = 5.5;
+
+constexpr int kSmokeFrames = 16, kSmokeColumns = 4;
+constexpr float kSmokeFrameSize = 442.f;
+constexpr double kSmokeFrameDelay = 0.1;
+constexpr int kSmokeRuns = 3;
+constexpr float kSmokeScaleX = 1.25f, kSmokeScaleY = 1.05f;
+
+constexpr ConfettiShower kConfetti{50, 6, 1920, 1950.f, 15, 0};
+}  // namespace
+
+SceneMenu1BaconEggMuffinStep4::SceneMenu1BaconEggMuffinStep4() : recipe_(CustomVar::callerScene) {}
+
+std::string SceneMenu1BaconEggMuffinStep4::backgroundPicture() const {
+    return kBackground;
+}
+
+void SceneMenu1BaconEggMuffinStep4::buildScene() {
+    // The banner sits at the top while the dish bakes.
+    GlobalVar::jniChangeBannerToTop();
+
+    addSprite(kOven, at(kOvenAt.x, kOvenAt.y));
+    bakedDish_ = addSprite(numbered("gfx/Oven/Menu%dB.png", recipe_), at(kDishAt.x, kDishAt.y));
+    rawTray_ = addSprite(numbered("gfx/Oven/LoyangMenu%d.png", recipe_), at(kDishAt.x, kDishAt.y));
+    smoke_ = eng::Sprite::create();
+    smoke_->setPosition(at(kSmokeAt.x, kSmokeAt.y));
+    addChild(smoke_);
+    doorOpen_ = addSprite(kDoorOpen, at(kDoorOpenAt.x, kDoorOpenAt.y));
+    doorShut_ = addSprite(kDoorShut, at(kDoorShutAt.x, kDoorShutAt.y));
+    doorShut_->setVisible(false);
+    hintHand_ = addSprite(kHintHand, at(kHintHandAt.x, kHintHandAt.y));
+    timerScale_ = addSprite(kTimerScale, at(kTimerScaleAt.x, kTimerScaleAt.y));
+    timerScale_->setVisible(false);
+    timerKnob_ = addSprite(kTimerKnob, at(kTimerKnobAt.x, kTimerKnobAt.y));
+    timerKnob_->setVisible(false);
+    timeCard_ = addSprite("gfx/Oven/Angka1A.png", at(kTimeCardAt.x, kTimeCardAt.y));
+    timeCard_->setScale(kTimeCardScale);
+
+    panelBackground_ = addSprite(kPanelBackground, at(kCentreX, kCentreY), kPanelZ);
+    panelBackground_->setVisible(false);
+    panel_ = addSprite(kPanel, at(kPanelAt.x, kPanelAt.y), kPanelZ);
+    panel_->setVisible(false);
+    unlitDisplay_ = addSprite("gfx/Oven/Angka1B.png", at(kDisplayAt.x, kDisplayAt.y), kPanelZ);
+    unlitDisplay_->setVisible(false);
+    for (int d = 1; d <= 4; ++d) {
+        auto* lit = eng::ProgressTimer::create(eng::Sprite::create(numbered("gfx/Oven/Angka%dA.png", d)));
+        lit->setMidpoint({0.f, 0.f});
+        lit->setBarChangeRate({1.f, 0.f});
+        lit->setPercentage(0.f);
+        lit->setPosition(at(kDisplayAt.x, kDisplayAt.y));
+        addChild(lit, kPanelZ);
+        litDisplays_[d - 1] = lit;
+    }
+
+    const std::array<std::function<void(eng::MenuItem*)>, 10> handlers = {
+        [this](eng::MenuItem* s) { Button0Callback(s); }, [this](eng::MenuItem* s) { Button1Callback(s); },
+        [this](eng::MenuItem* s) { Button2Callback(s); }, [this](eng::MenuItem* s) { Button3Callback(s); },
+        [this](eng::MenuItem* s) { Button4Callback(s); }, [this](eng::MenuItem* s) { Button5Callback(s); },
+        [this](eng::MenuItem* s) { Button6Callback(s); }, [this](eng::MenuItem* s) { Button7Callback(s); },
+        [this](eng::MenuItem* s) { Button8Callback(s); }, [this](eng::MenuItem* s) { Button9Callback(s); }};
+    auto* keypad = eng::Menu::create();
+    for (int d = 0; d < 10; ++d) {
+        auto* key = makeButton(numbered("gfx/Oven/Button%dA.png", d), numbered("gfx/Oven/Button%dB.png", d),
+                               handlers[static_cast<std::size_t>(d)]);
+        key->setPosition(at(kKeyAt[d].x, kKeyAt[d].y));
+        key->setVisible(false);
+        keypad->addItem(key);
+        keys_[d] = key;
+    }
+    keypad->setPosition(0.f, 0.f);
+    addChild(keypad, kPanelZ);
+
+    std::vector<eng::SpriteFrame*> frames;
+    for (int k = 0; k < kSmokeFrames; ++k) {
+        frames.push_back(eng::SpriteFrame::create(
+            kSmokeSheet, eng::Rect(kSmokeFrameSize * static_cast<float>(k % kSmokeColumns),
+                                   kSmokeFrameSize * static_cast<float>(k / kSmokeColumns), kSmokeFrameSize,
+                                   kSmokeFrameSize)));
+    }
+    smokeAnimation_ = eng::Animation::create(frames, static_cast<float>(kSmokeFrameDelay));
+}
+
+void SceneMenu1BaconEggMuffinStep4::afterOpening() {
+    StepScene::afterOpening();
+    hintHand_->runAction(eng::RepeatForever::create(eng::Sequence::create({
+        eng::MoveBy::create(kHintOut, {kHintStroke, 0.f}),
+        eng::Hide::create(),
+        eng::MoveBy::create(kHintBack, {-kHintStroke, 0.f}),
+        eng::Show::create(),
+    })));
+    runAction(eng::Sequence::create({
+        eng::CallFunc::create([this] { getSoal(); }),
+        eng::DelayTime::create(kSubtitleDelay),
+        eng::CallFunc::create([this] { subtitle(); }),
+    }));
+    phase = 1;
+}
+
+void SceneMenu1BaconEggMuffinStep4::getSoal() {
+    question_ = GlobalVar::getRandom(1, 4);
+    const std::string unlit = numbered("gfx/Oven/Angka%dB.png", question_);
+    timeCard_->initWithFile(unlit);
+    timeCard_->setScale(kTimeCardScale);
+    unlitDisplay_->initWithFile(unlit);
+    answerFirst_ = kAnswerDigits[question_ - 1][0];
+    answerSecond_ = kAnswerDigits[question_ - 1][1];
+}
+
+bool SceneMenu1BaconEggMuffinStep4::touchBegan(eng::Touch* touch) {
+    (void)touch;
+    if (phase != 1) return true;
+    // Shutting the door. A second tap while the door swings replays the click; the keypad still
+    // comes only once (see step2Masuk).
+    GlobalVar::playEffect("sfx/klek");
+    hintHand_->setVisible(false);
+    hintHand_->stopAllActions();
+    nextScene = 1;
+    doorOpen_->runAction(eng::Sequence::create({
+        eng::FadeOut::create(kDoorFade),
+        eng::DelayTime::create(kDoorWait),
+        eng::CallFunc::create([this] { step2Masuk(); }),
+    }));
+    doorShut_->setVisible(true);
+    return true;
+}
+
+void SceneMenu1BaconEggMuffinStep4::step2Masuk() {
+    // A door sequence started by a second tap ends later than the first one: it must not bring the
+    // keypad back once the player has moved on.
+    if (phase != 1) return;
+    phase = 2;
+    panelBackground_->setVisible(true);
+    panel_->setVisible(true);
+    for (auto* key : keys_) key->setVisible(true);
+    unlitDisplay_->setVisible(true);
+}
+
+void SceneMenu1BaconEggMuffinStep4::typeDigit(int digit) {
+    if (frozen) return;
+    GlobalVar::playEffect("sfx/tombolOven");
+    if (typedFirst_ == -1) {
+        typedFirst_ = digit;
+    } else {
+        typedSecond_ = digit;
+    }
+    cekAngka();
+}
+
+void SceneMenu1BaconEggMuffinStep4::cekAngka() {
+    if (question_ < 1) return;  // no question drawn yet
+    eng::ProgressTimer* lit = litDisplays_[question_ - 1];
+    if (typedFirst_ != answerFirst_) {
+        typedFirst_ = -1;
+    } else if (!firstDigitDone_) {
+        lit->runAction(eng::ProgressFromTo::create(0.0, 0.f, kFirstDigitPercent));
+        firstDigitDone_ = true;
+        GlobalVar::playEffect("sfx/bel");
+    }
+    if (typedFirst_ == answerFirst_ && typedSecond_ == answerSecond_ && !bothDigitsDone_) {
+        lit->runAction(eng::ProgressFromTo::create(0.0, kFirstDigitPercent, 100.f));
+        bothDigitsDone_ = true;
+        GlobalVar::playEffect("sfx/bel");
+        timeCard_->initWithFile(numbered("gfx/Oven/Angka%dA.png", question_));
+        timeCard_->setScale(kTimeCardScale);
+        runAction(eng::Sequence::create({
+            eng::DelayTime::create(kBeforeBaking),
+            eng::CallFunc::create([this] { step3Masuk(); }),
+        }));
+    }
+}
+
+void SceneMenu1BaconEggMuffinStep4::step3Masuk() {
+    phase = 3;
+    // Recipe 6 has a serving table of its own; every other baked recipe shares the common one.
+    servingScene_ =
+        CustomVar::callerScene == 6 ? "SceneMenu6BakedCheesePotatoStep6" : "SceneMenu1BaconEggMuffinStep5";
+    nextScene = 1;
+
+    panelBackground_->setVisible(false);
+    panel_->setVisible(false);
+    for (auto* key : keys_) key->setVisible(false);
+    unlitDisplay_->setVisible(false);
+    litDisplays_[question_ - 1]->setVisible(false);
+
+    timerScale_->setVisible(true);
+    timerScale_->runAction(eng::DelayTime::create(kTimerScaleShown));
+    timerKnob_->setVisible(true);
+    timerKnob_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kBakeStart),
+        eng::CallFunc::create([this] { startOvenTimer(); }),
+        eng::MoveBy::create(kBakeSeconds, {kKnobTravel, 0.f}),
+        eng::CallFunc::create([this] { stopOvenTimer(); }),
+        eng::CallFunc::create([this] { sBel(); }),
+        eng::DelayTime::create(kBellToConfetti),
+        eng::CallFunc::create([this] { showParticle(); }),
+        eng::DelayTime::create(kConfettiToClosing),
+        eng::CallFunc::create([this] { playClosing(); }),
+    }));
+    rawTray_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kBakeStart),
+        eng::FadeOut::create(kBakeSeconds),
+        eng::Hide::create(),
+    }));
+    smoke_->setScale(kSmokeScaleX, kSmokeScaleY);
+    smoke_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kBakeStart),
+        eng::Repeat::create(eng::Animate::create(smokeAnimation_.get()), kSmokeRuns),
+        eng::Hide::create(),
+    }));
+}
+
+void SceneMenu1BaconEggMuffinStep4::startOvenTimer() {
+    if (ovenSoundId_ == 0) ovenSoundId_ = GlobalVar::playEffectLoop("sfx/waktuOven");
+}
+
+void SceneMenu1BaconEggMuffinStep4::stopOvenTimer() {
+    if (ovenSoundId_ != 0) {
+        eng::audio()->stopEffect(ovenSoundId_);
+        ovenSoundId_ = 0;
+    }
+}
+
+void SceneMenu1BaconEggMuffinStep4::showParticle() {
+    dropConfetti(this, kConfetti, verticalOffset);
+    GlobalVar::playEffect("sfx/feedback_almost_done");
+}
+
+void SceneMenu1BaconEggMuffinStep4::sBel() {
+    GlobalVar::playEffect("sfx/bel_oven");
+}
+
+void SceneMenu1BaconEggMuffinStep4::subtitle() {
+    GlobalVar::playEffect("sfx/menu1_step7");
+}
