@@ -37,9 +37,9 @@ void StepScene::init() {
     dimLayer->setVisible(false);
     notifPanel = eng::Sprite::create(kPanelPicture);
     notifPanel->setPosition(at(kPanelShown.x, kPanelShown.y));
-    addChild(dimLayer, 2);
-    addChild(notifPanel, 2);
-    addBars(4);
+    addChild(dimLayer, popupZOrder());
+    addChild(notifPanel, popupZOrder());
+    addBars(barsZOrder());
 
     buttonMenu = makeButton(kMenuNormal, kMenuPressed, [this](eng::MenuItem* s) { ButtonMenuCallback(s); });
     buttonMenu->setPosition(at(kButtonMenuAt.x, kButtonMenuAt.y));
@@ -51,8 +51,8 @@ void StepScene::init() {
     menuMain->setPosition(0, 0);
     menuNotif = eng::Menu::create({buttonYes, buttonNo});
     menuNotif->setPosition(0, 0);
-    addChild(menuMain, 1);
-    addChild(menuNotif, 2);
+    addChild(menuMain, menuZOrder());
+    addChild(menuNotif, popupZOrder());
 
     playOpening();
 }

@@ -52,6 +52,11 @@ protected:
     virtual bool isServingScene() const { return false; }
     // Called first in `playClosing` (a scene stopping its own looping sound).
     virtual void beforeClosing() {}
+    // Stacking of the skeleton's own nodes: the menu button's menu, the popup (dim, panel and its
+    // buttons) and the bars. A scene with more layers of its own lifts them.
+    virtual int menuZOrder() const { return 1; }
+    virtual int popupZOrder() const { return 2; }
+    virtual int barsZOrder() const { return 4; }
 
     // --- the skeleton's steps
     void init() final;

@@ -129,14 +129,6 @@ void ServingScene::buildScene() {
 }
 
 void ServingScene::openScene() {
-    // The skeleton's own nodes take this table's stacking.
-    dimLayer->setLocalZOrder(style_.popupZ);
-    notifPanel->setLocalZOrder(style_.popupZ);
-    menuNotif->setLocalZOrder(style_.popupZ);
-    fgTop->setLocalZOrder(style_.barsZ);
-    fgBottom->setLocalZOrder(style_.barsZ);
-    menuMain->setLocalZOrder(style_.menuZ);
-
     stripPanel_->setPositionY(stripPanel_->getPositionY() - kStripParkDrop);
     for (auto* decoration : decorations_) {
         decoration->setPositionY(decoration->getPositionY() - kStripParkDrop);

@@ -52,6 +52,9 @@ protected:
 
     std::string backgroundPicture() const override { return "gfx/BG.jpg"; }
     bool isServingScene() const override { return true; }
+    int menuZOrder() const override { return style_.menuZ; }
+    int popupZOrder() const override { return style_.popupZ; }
+    int barsZOrder() const override { return style_.barsZ; }
 
     std::vector<eng::Node*> trayParts_;  // slide in and out with the tray
     std::vector<Portion> portions_;

@@ -161,7 +161,7 @@ TEST_F(GameWindowTest, CommandLine_ScreenshotsAtGameTimes) {
 }
 
 TEST_F(GameWindowTest, CommandLine_ScriptedRunThroughTheFrontEnd) {
-    const fs::path script = fs::path(QUILLOWEN_EXAMPLES_DIR) / "frontend.txt";
+    const fs::path script = fs::path(QUILLOWEN_EXAMPLES_DIR) / "demo.sim";
     if (!fs::exists(script)) GTEST_SKIP() << "no front-end example script at " << script;
     const fs::path shot = assetRoot() / "front.png";
     const int status = runGame("--seed 7 --settings " + (assetRoot() / "script-settings").string() +
