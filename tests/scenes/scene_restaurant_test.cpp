@@ -808,6 +808,31 @@ INSTANTIATE_TEST_SUITE_P(Rooms, RestaurantAbandonTest,
                                            AbandonRow{"WithOthers", {{0, 1, 4}}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The whole trip: cook, give up in the kitchen with its leave popup, and come back.
+TEST_F(RestaurantTest, GivingUpInTheKitchenComesBackToTheRoomWithoutThatCustomer) {
+    const char* kitchen = "SceneMenu1BaconEggMuffinStep1";
+    if (!scene_registry::has(kitchen)) GTEST_SKIP() << kitchen << " is not in this build";
+    setUpGame(640, 13);
+    recordRoom({{2, 1, 1}, {0, 3, 6}}, /*doorKind=*/0);
+    open();
+    openOrder(2);
+    tap(kCook);
+    wait(1.0);
+    ASSERT_EQ(sceneName(), kitchen);
+    back();
+    wait(1.5);
+    tap(625, 198);  // the kitchen's leave popup: yes
+    wait(1.0);
+    ASSERT_EQ(sceneName(), "SceneRestaurant");
+    EXPECT_EQ(seatedKind(2), -1);
+    EXPECT_FALSE(shown(bubble(2)));
+    EXPECT_FALSE(anyoneEating());
+    EXPECT_EQ(seatedKind(0), 3);
+    EXPECT_EQ(orderAt(0), 6);
+    EXPECT_TRUE(someoneAtTheDoor());
+    EXPECT_EQ(CustomVar::idxSelectedPelanggan, -1);
+}
+
 TEST_F(RestaurantTest, ALaterVisitDoesNotTakeANewCustomerAtTheSameSeatForServed) {
     setUpGame(640, 10);
     recordRoom({{1, 2, 3}}, -1, /*servedSeat=*/1, /*servedRecipe=*/3);
