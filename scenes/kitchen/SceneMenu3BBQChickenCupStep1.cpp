@@ -9,6 +9,7 @@
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/NodeChecks.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu3BBQChickenCupStep1);
 
@@ -127,15 +128,6 @@ constexpr float kTiltDegrees = -30.f;
 constexpr double kBeforeClosing = 1.0;
 constexpr double kSauceFades = 1.0, kStreamShows = 1.0;
 
-bool idle(const eng::Node* node) {
-    return node->getNumberOfRunningActions() == 0;
-}
-bool touches(const eng::Node* a, const eng::Node* b) {
-    return a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-eng::CallFunc* call(std::function<void()> f) {
-    return eng::CallFunc::create(std::move(f));
-}
 }  // namespace
 
 std::string SceneMenu3BBQChickenCupStep1::backgroundPicture() const {
@@ -221,11 +213,11 @@ void SceneMenu3BBQChickenCupStep1::afterOpening() {
     step1Masuk();
     runAction(eng::Sequence::create({
         eng::DelayTime::create(kBellDelay),
-        call([this] { lonceng(); }),
+        eng::CallFunc::create([this] { lonceng(); }),
         eng::DelayTime::create(kTitleDelay),
-        call([this] { title(); }),
+        eng::CallFunc::create([this] { title(); }),
         eng::DelayTime::create(kSubtitleDelay),
-        call([this] { subtitle(); }),
+        eng::CallFunc::create([this] { subtitle(); }),
     }));
 }
 
@@ -347,7 +339,7 @@ bool SceneMenu3BBQChickenCupStep1::touchBegan(eng::Touch* touch) {
     const eng::Vec2 p = touch->getLocation();
     switch (phase) {
         case 1:
-            if (counter < kGuideLines && idle(knife_) && knife_->getBoundingBox().containsPoint(p)) {
+            if (counter < kGuideLines && isIdle(knife_) && knife_->getBoundingBox().containsPoint(p)) {
                 knifeHeld_ = true;
                 knife_->initWithFile(kKnifeHeld);
                 guideLines_[static_cast<std::size_t>(counter)]->setVisible(true);
@@ -366,13 +358,13 @@ bool SceneMenu3BBQChickenCupStep1::touchBegan(eng::Touch* touch) {
             }
             break;
         case 3:
-            if (!cheeseGrated_ && idle(cheese_) && cheese_->getBoundingBox().containsPoint(p)) {
+            if (!cheeseGrated_ && isIdle(cheese_) && cheese_->getBoundingBox().containsPoint(p)) {
                 cheeseDragged_ = true;
                 cheese_->setLocalZOrder(1);
             }
             break;
         case 4:
-            if (!saucePoured_ && idle(container_) && container_->getBoundingBox().containsPoint(p)) {
+            if (!saucePoured_ && isIdle(container_) && container_->getBoundingBox().containsPoint(p)) {
                 containerShadow_->setVisible(false);
                 containerDragged_ = true;
                 returnPoint = container_->getPosition();
@@ -419,7 +411,7 @@ void SceneMenu3BBQChickenCupStep1::touchEnded(eng::Touch* touch) {
 void SceneMenu3BBQChickenCupStep1::releaseKnife() {
     knifeHeld_ = false;
     eng::Sprite* line = guideLines_[static_cast<std::size_t>(counter)];
-    if (!touches(knife_, line)) {
+    if (!boxesMeet(knife_, line)) {
         knife_->initWithFile(kKnifeResting);
         knife_->setPosition(at(kKnifeHome.x, kKnifeHome.y));
         return;
@@ -435,9 +427,9 @@ void SceneMenu3BBQChickenCupStep1::releaseKnife() {
                                     eng::MoveBy::create(kChopStroke, kChopDown),
                                 }),
                                 kChops),
-            call([this] { sPotong(); }),
+            eng::CallFunc::create([this] { sPotong(); }),
             eng::MoveTo::create(kKnifeHomeSeconds, home),
-            call([this] { resetPisau(); }),
+            eng::CallFunc::create([this] { resetPisau(); }),
         }));
     } else {
         knife_->runAction(eng::Sequence::create({
@@ -450,12 +442,12 @@ void SceneMenu3BBQChickenCupStep1::releaseKnife() {
                                     eng::MoveBy::create(kChopStroke, kSawForth),
                                 }),
                                 kChops),
-            call([this] { sPotong(); }),
+            eng::CallFunc::create([this] { sPotong(); }),
             eng::Spawn::create({
                 eng::RotateTo::create(kKnifeHomeSeconds, 0.f),
                 eng::MoveTo::create(kKnifeHomeSeconds, home),
             }),
-            call([this] { resetPisau(); }),
+            eng::CallFunc::create([this] { resetPisau(); }),
         }));
     }
     line->setVisible(false);
@@ -474,16 +466,16 @@ void SceneMenu3BBQChickenCupStep1::releaseKnife() {
         GlobalVar::playEffect(kPerfectVoice);
         knife_->runAction(eng::Sequence::create({
             eng::DelayTime::create(kKnifeLeavesAfter),
-            call([this] { bahanMasuk(); }),
+            eng::CallFunc::create([this] { bahanMasuk(); }),
             eng::MoveBy::create(kSlideSeconds, kSlideRight),
-            call([this] { step2Masuk(); }),
+            eng::CallFunc::create([this] { step2Masuk(); }),
         }));
     }
 }
 
 void SceneMenu3BBQChickenCupStep1::dropMeat() {
     meatDragged_ = false;
-    if (!touches(bowlMeat_, bowlBack_)) {
+    if (!boxesMeet(bowlMeat_, bowlBack_)) {
         bowlMeat_->setPosition(returnPoint);
         return;
     }
@@ -491,13 +483,13 @@ void SceneMenu3BBQChickenCupStep1::dropMeat() {
     nextScene = 1;
     bowlMeat_->runAction(eng::Sequence::create({
         eng::MoveTo::create(kMeatDropStage, at(kMeatAboveBowl.x, kMeatAboveBowl.y)),
-        call([this] { setOrders(); }),
+        eng::CallFunc::create([this] { setOrders(); }),
         eng::MoveTo::create(kMeatDropStage, at(kBowlMeatAt.x, kBowlMeatAt.y)),
-        call([this] { sJatuh(); }),
+        eng::CallFunc::create([this] { sJatuh(); }),
         eng::DelayTime::create(kBeforeNextStep),
-        call([this] { nextStep(); }),
+        eng::CallFunc::create([this] { nextStep(); }),
         eng::DelayTime::create(kBeforeGrating),
-        call([this] { step3Masuk(); }),
+        eng::CallFunc::create([this] { step3Masuk(); }),
     }));
 }
 
@@ -506,7 +498,7 @@ void SceneMenu3BBQChickenCupStep1::grate(float y) {
     ++gratingMoves_;
     grateScale = std::max(0.f, 1.f - kGrateStep * static_cast<float>(gratingMoves_));
     cheese_->setScale(grateScale);
-    if (idle(shreds_)) {
+    if (isIdle(shreds_)) {
         GlobalVar::playEffect(kGrateSound);
         shreds_->runAction(eng::Sequence::create({
             eng::Show::create(),
@@ -529,7 +521,7 @@ void SceneMenu3BBQChickenCupStep1::grate(float y) {
         cheese_->setVisible(false);
         grater_->runAction(eng::Sequence::create({
             eng::MoveBy::create(kGraterSlide, {0.f, kGraterLeaves}),
-            call([this] { step4Masuk(); }),
+            eng::CallFunc::create([this] { step4Masuk(); }),
         }));
     }
 }
@@ -537,7 +529,7 @@ void SceneMenu3BBQChickenCupStep1::grate(float y) {
 void SceneMenu3BBQChickenCupStep1::dropCheese() {
     cheeseDragged_ = false;
     if (cheese_->getTag() == kOnGraterTag) return;
-    if (!touches(cheese_, grater_)) {
+    if (!boxesMeet(cheese_, grater_)) {
         cheese_->setPosition(cheesePlate_->getPosition() + eng::Vec2(0.f, kCheeseReturnAbovePlate));
         return;
     }
@@ -554,21 +546,21 @@ void SceneMenu3BBQChickenCupStep1::dropCheese() {
 void SceneMenu3BBQChickenCupStep1::dropContainer() {
     containerDragged_ = false;
     // Dropped beside the bowl, the container stays where it was let go.
-    if (!touches(container_, bowlBack_)) return;
+    if (!boxesMeet(container_, bowlBack_)) return;
     saucePoured_ = true;
     nextScene = 1;
     container_->runAction(eng::Sequence::create({
         eng::MoveTo::create(kContainerToBowl, bowlBack_->getPosition() + kPourAboveBowl),
         eng::RotateBy::create(kTilt, kTiltDegrees),
-        call([this] { sTuang(); }),
+        eng::CallFunc::create([this] { sTuang(); }),
         eng::DelayTime::create(kPourSeconds),
-        call([this] { stopTuang(); }),
+        eng::CallFunc::create([this] { stopTuang(); }),
         eng::RotateBy::create(kTilt, -kTiltDegrees),
         eng::MoveTo::create(kContainerReturns, returnPoint),
         eng::MoveBy::create(kSlideSeconds, kSlideRight),
-        call([this] { moveCLosing(); }),
+        eng::CallFunc::create([this] { moveCLosing(); }),
         eng::DelayTime::create(kBeforeClosing),
-        call([this] { playClosing(); }),
+        eng::CallFunc::create([this] { playClosing(); }),
     }));
     sauce_->runAction(eng::Sequence::create({
         eng::DelayTime::create(kPourStarts),

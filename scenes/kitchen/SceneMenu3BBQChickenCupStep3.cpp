@@ -7,6 +7,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/NodeChecks.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu3BBQChickenCupStep3);
 
@@ -81,15 +82,6 @@ constexpr double kLoadWaits = 0.5, kLoadSlideSeconds = 0.5, kLoadReturns = 0.5;
 constexpr double kFillingShows = 1.0;
 constexpr double kBeforeOven = 1.5;
 
-bool idle(const eng::Node* node) {
-    return node->getNumberOfRunningActions() == 0;
-}
-bool touches(const eng::Node* a, const eng::Node* b) {
-    return a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
-eng::CallFunc* call(std::function<void()> f) {
-    return eng::CallFunc::create(std::move(f));
-}
 void shift(std::initializer_list<eng::Node*> nodes, float dx) {
     for (eng::Node* n : nodes) n->setPositionX(n->getPositionX() + dx);
 }
@@ -167,7 +159,7 @@ void SceneMenu3BBQChickenCupStep3::afterOpening() {
     step1Masuk();
     runAction(eng::Sequence::create({
         eng::DelayTime::create(kSubtitleDelay),
-        call([this] { subtitle(); }),
+        eng::CallFunc::create([this] { subtitle(); }),
     }));
 }
 
@@ -212,14 +204,14 @@ bool SceneMenu3BBQChickenCupStep3::touchBegan(eng::Touch* touch) {
     if (phase == 1) {
         for (int k = 0; k < kCups; ++k) {
             eng::Sprite* cup = cups_[static_cast<std::size_t>(k)];
-            if (cup->getTag() != kPlacedTag && idle(cup) && cup->getBoundingBox().containsPoint(p)) {
+            if (cup->getTag() != kPlacedTag && isIdle(cup) && cup->getBoundingBox().containsPoint(p)) {
                 takeCup(k);
                 break;
             }
         }
     } else if (phase == 2) {
         // Four loads fill the four cups; the spatula has nothing more to give after that.
-        if (counter < kCups && idle(spatula_) && spatula_->getBoundingBox().containsPoint(p)) {
+        if (counter < kCups && isIdle(spatula_) && spatula_->getBoundingBox().containsPoint(p)) {
             spatulaHeld_ = true;
             returnPoint = spatula_->getPosition();
         }
@@ -235,7 +227,7 @@ void SceneMenu3BBQChickenCupStep3::takeCup(int hit) {
         if (hit == s.front && cups_[static_cast<std::size_t>(s.top)]->getTag() != kPlacedTag) cup = s.top;
     }
     eng::Sprite* sprite = cups_[static_cast<std::size_t>(cup)];
-    if (!idle(sprite)) return;
+    if (!isIdle(sprite)) return;
     for (const Stack& s : stacks_) {
         if (cup == s.front) {
             // The last cup of a stack leaves nothing behind it.
@@ -270,7 +262,7 @@ void SceneMenu3BBQChickenCupStep3::dropCup() {
     const int k = selectedCup;
     selectedCup = -1;
     eng::Sprite* cup = cups_[static_cast<std::size_t>(k)];
-    if (touches(cup, trayBack_)) {
+    if (boxesMeet(cup, trayBack_)) {
         // Each cup goes into its own hole, wherever on the tray it is let go.
         const eng::Vec2 slot = cupSlots[static_cast<std::size_t>(k)];
         cup->setTag(kPlacedTag);
@@ -280,7 +272,7 @@ void SceneMenu3BBQChickenCupStep3::dropCup() {
                 eng::RotateBy::create(kCupTips, (k == 0 || k == 3) ? kCupTilt : -kCupTilt),
                 eng::MoveBy::create(kCupTips, kCupDrops),
             }),
-            call([this] { sJatuh(); }),
+            eng::CallFunc::create([this] { sJatuh(); }),
             eng::Hide::create(),
         }));
         const TrayCup& inTray = trayCups_[static_cast<std::size_t>(k)];
@@ -313,13 +305,13 @@ void SceneMenu3BBQChickenCupStep3::dropCup() {
     fillingStarted_ = true;
     runAction(eng::Sequence::create({
         eng::DelayTime::create(kBeforeFilling),
-        call([this] { step2Masuk(); }),
+        eng::CallFunc::create([this] { step2Masuk(); }),
     }));
 }
 
 void SceneMenu3BBQChickenCupStep3::dropSpatula() {
     spatulaHeld_ = false;
-    if (!touches(spatula_, trayBack_)) {
+    if (!boxesMeet(spatula_, trayBack_)) {
         spatula_->setPosition(returnPoint);
         return;
     }
@@ -329,7 +321,7 @@ void SceneMenu3BBQChickenCupStep3::dropSpatula() {
     spatula_->runAction(eng::Sequence::create({
         eng::MoveTo::create(kSpatulaToSlot, slot + kSpatulaOverSlot),
         eng::DelayTime::create(kSpatulaWaits),
-        call([this] { sJatuh(); }),
+        eng::CallFunc::create([this] { sJatuh(); }),
         eng::MoveTo::create(kSpatulaBack, returnPoint),
     }));
     spatulaLoad_->runAction(eng::Sequence::create({
@@ -346,7 +338,7 @@ void SceneMenu3BBQChickenCupStep3::dropSpatula() {
         nextScene = 1;
         runAction(eng::Sequence::create({
             eng::DelayTime::create(kBeforeOven),
-            call([this] { playClosing(); }),
+            eng::CallFunc::create([this] { playClosing(); }),
         }));
     }
 }
