@@ -222,10 +222,10 @@ TEST_F(BBQChickenStep1Test, Meat_AMissReturnsAboveTheBoardAndOnlyOneDropFillsThe
     EXPECT_EQ(countEffect("sfx/jatuh.ogg"), 0);
 
     drag(kMeat, kBowl, 0.2);
-    wait(0.3);
-    // The whole meat's box takes nothing any more, not even while the meat drops.
+    wait(0.7);
+    // The whole meat's box takes nothing any more, not even while the meat drops into the bowl.
     drag(kMeat, kBowl, 0.2);
-    wait(0.6);
+    wait(0.1);
     EXPECT_EQ(countEffect("sfx/jatuh.ogg"), 1);
     EXPECT_NEAR(screenPos(meat).distance({899, 337}), 0.f, 0.01f);
     EXPECT_EQ(find(kStep1 + "MangkokBesarDepan.png")->getLocalZOrder(), 1)
@@ -235,6 +235,7 @@ TEST_F(BBQChickenStep1Test, Meat_AMissReturnsAboveTheBoardAndOnlyOneDropFillsThe
     EXPECT_EQ(countEffect("sfx/menu3_step3.ogg"), 1);
     drag(kMeat, kBowl, 0.2);
     wait(3.0);
+    EXPECT_NEAR(screenPos(meat).distance({239, 195}), 0.f, 0.01f) << "the meat stays in the bowl";
     EXPECT_NEAR(screenPos(find(kBowlBack)).distance(kBowlAtGrater), 0.f, 0.01f);
     EXPECT_EQ(countEffect("sfx/menu3_step3.ogg"), 1);
 }
@@ -287,15 +288,14 @@ TEST_F(BBQChickenStep1Test, Grating_ThreePilesAtMostAndTheCheeseIsUsedUpOnce) {
     EXPECT_FALSE(eng::probe::isShown(cheese));
     EXPECT_EQ(countEffect("sfx/selai.ogg"), 4);
     // Moving on with the same finger grates nothing more.
-    grate(30);
+    grate(10);
     EXPECT_NEAR(cheese->getScale(), 1.f - 0.005f * 161, 1e-4f);
     up({kCheeseOnGrater.x, 250});
-    // The cheese's (hidden) box takes nothing any more.
-    drag(kCheeseOnGrater, {kCheeseOnGrater.x, 250}, 0.3);
-    wait(1.1);
+    // The cheese's (hidden) box takes nothing any more, before the grater has gone either.
+    drag(screenPos(cheese), {kCheeseOnGrater.x, 250}, 0.2);
+    wait(1.5);
     EXPECT_EQ(countShown(kPile), 3);
-    wait(0.5);
-    EXPECT_GT(screenPos(find(kGraterPicture)).y, 640.f);
+    EXPECT_NEAR(screenPos(find(kGraterPicture)).y, 302.f + 649.f, 0.01f);
     EXPECT_NEAR(screenPos(find(kContainer)).distance(kContainerHome), 0.f, 0.01f) << "the sauce came once";
     EXPECT_EQ(errorCount(), 0);
 }
