@@ -9,7 +9,7 @@
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
 #include "scenes/common/SceneRegistry.h"
-#include "scenes/kitchen/NodeChecks.h"
+#include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu3BBQChickenCupStep1);
 
@@ -90,7 +90,6 @@ constexpr eng::Vec2 kChopUp{0, 10}, kChopDown{0, -35};
 constexpr eng::Vec2 kSawBack{-25, 0}, kSawForth{100, 0};
 constexpr float kSawFromLeft = 50.f;
 constexpr float kSawTurn = -90.f;
-constexpr int kCutTag = 100;
 constexpr double kGapShowsAfter = 1.7;
 constexpr double kKnifeLeavesAfter = 2.2;
 
@@ -103,7 +102,6 @@ constexpr eng::Vec2 kBowlToGrater{-660, -142};
 
 // Grating.
 constexpr double kGraterSlide = 0.5;
-constexpr int kOnGraterTag = 100;
 constexpr float kCheeseTurnOnGrater = 90.f;
 constexpr float kCheeseBelowGrater = 100.f;
 constexpr double kCheeseToGrater = 0.5;
@@ -339,7 +337,7 @@ bool SceneMenu3BBQChickenCupStep1::touchBegan(eng::Touch* touch) {
     const eng::Vec2 p = touch->getLocation();
     switch (phase) {
         case 1:
-            if (counter < kGuideLines && isIdle(knife_) && knife_->getBoundingBox().containsPoint(p)) {
+            if (counter < kGuideLines && kitchen::isIdle(knife_) && kitchen::contains(knife_, p)) {
                 knifeHeld_ = true;
                 knife_->initWithFile(kKnifeHeld);
                 guideLines_[static_cast<std::size_t>(counter)]->setVisible(true);
@@ -347,7 +345,7 @@ bool SceneMenu3BBQChickenCupStep1::touchBegan(eng::Touch* touch) {
             break;
         case 2:
             // Once the meat is in the bowl the (hidden) whole meat takes nothing any more.
-            if (!meatInBowl_ && wholeMeat_->getBoundingBox().containsPoint(p)) {
+            if (!meatInBowl_ && kitchen::contains(wholeMeat_, p)) {
                 meatDragged_ = true;
                 wholeMeat_->setVisible(false);
                 wholeMeatShadow_->setVisible(false);
@@ -358,13 +356,13 @@ bool SceneMenu3BBQChickenCupStep1::touchBegan(eng::Touch* touch) {
             }
             break;
         case 3:
-            if (!cheeseGrated_ && isIdle(cheese_) && cheese_->getBoundingBox().containsPoint(p)) {
+            if (!cheeseGrated_ && kitchen::isIdle(cheese_) && kitchen::contains(cheese_, p)) {
                 cheeseDragged_ = true;
                 cheese_->setLocalZOrder(1);
             }
             break;
         case 4:
-            if (!saucePoured_ && isIdle(container_) && container_->getBoundingBox().containsPoint(p)) {
+            if (!saucePoured_ && kitchen::isIdle(container_) && kitchen::contains(container_, p)) {
                 containerShadow_->setVisible(false);
                 containerDragged_ = true;
                 returnPoint = container_->getPosition();
@@ -387,7 +385,7 @@ void SceneMenu3BBQChickenCupStep1::touchMoved(eng::Touch* touch) {
     } else if (containerDragged_) {
         container_->setPosition(p);
     } else if (cheeseDragged_) {
-        if (cheese_->getTag() != kOnGraterTag) {
+        if (!kitchen::isUsed(cheese_)) {
             cheese_->setPosition(p);
         } else if (p.y > oy(kGratingBandLow) && p.y < oy(kGratingBandHigh)) {
             grate(p.y);
@@ -411,7 +409,7 @@ void SceneMenu3BBQChickenCupStep1::touchEnded(eng::Touch* touch) {
 void SceneMenu3BBQChickenCupStep1::releaseKnife() {
     knifeHeld_ = false;
     eng::Sprite* line = guideLines_[static_cast<std::size_t>(counter)];
-    if (!boxesMeet(knife_, line)) {
+    if (!kitchen::overlaps(knife_, line)) {
         knife_->initWithFile(kKnifeResting);
         knife_->setPosition(at(kKnifeHome.x, kKnifeHome.y));
         return;
@@ -451,7 +449,7 @@ void SceneMenu3BBQChickenCupStep1::releaseKnife() {
         }));
     }
     line->setVisible(false);
-    line->setTag(kCutTag);
+    line->setTag(kitchen::kUsedTag);
     // The gap in the meat shows once the knife has gone through.
     auto* gap = eng::Sprite::createWithTexture(line->getTexture());
     gap->setPosition(lineAt);
@@ -475,7 +473,7 @@ void SceneMenu3BBQChickenCupStep1::releaseKnife() {
 
 void SceneMenu3BBQChickenCupStep1::dropMeat() {
     meatDragged_ = false;
-    if (!boxesMeet(bowlMeat_, bowlBack_)) {
+    if (!kitchen::overlaps(bowlMeat_, bowlBack_)) {
         bowlMeat_->setPosition(returnPoint);
         return;
     }
@@ -498,7 +496,7 @@ void SceneMenu3BBQChickenCupStep1::grate(float y) {
     ++gratingMoves_;
     grateScale = std::max(0.f, 1.f - kGrateStep * static_cast<float>(gratingMoves_));
     cheese_->setScale(grateScale);
-    if (isIdle(shreds_)) {
+    if (kitchen::isIdle(shreds_)) {
         GlobalVar::playEffect(kGrateSound);
         shreds_->runAction(eng::Sequence::create({
             eng::Show::create(),
@@ -528,12 +526,12 @@ void SceneMenu3BBQChickenCupStep1::grate(float y) {
 
 void SceneMenu3BBQChickenCupStep1::dropCheese() {
     cheeseDragged_ = false;
-    if (cheese_->getTag() == kOnGraterTag) return;
-    if (!boxesMeet(cheese_, grater_)) {
+    if (kitchen::isUsed(cheese_)) return;
+    if (!kitchen::overlaps(cheese_, grater_)) {
         cheese_->setPosition(cheesePlate_->getPosition() + eng::Vec2(0.f, kCheeseReturnAbovePlate));
         return;
     }
-    cheese_->setTag(kOnGraterTag);
+    cheese_->setTag(kitchen::kUsedTag);  // on the grater
     const eng::Vec2 onGrater = grater_->getPosition() - eng::Vec2(0.f, kCheeseBelowGrater);
     cheese_->runAction(eng::Spawn::create({
         eng::RotateBy::create(kCheeseToGrater, kCheeseTurnOnGrater),
@@ -546,7 +544,7 @@ void SceneMenu3BBQChickenCupStep1::dropCheese() {
 void SceneMenu3BBQChickenCupStep1::dropContainer() {
     containerDragged_ = false;
     // Dropped beside the bowl, the container stays where it was let go.
-    if (!boxesMeet(container_, bowlBack_)) return;
+    if (!kitchen::overlaps(container_, bowlBack_)) return;
     saucePoured_ = true;
     nextScene = 1;
     container_->runAction(eng::Sequence::create({

@@ -7,7 +7,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "scenes/common/SceneRegistry.h"
-#include "scenes/kitchen/NodeChecks.h"
+#include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu3BBQChickenCupStep3);
 
@@ -66,7 +66,6 @@ constexpr double kSlideSeconds = 1.0;
 constexpr double kSubtitleDelay = 0.5;
 
 // A cup dropped on the tray floats above its hole, then tips into it.
-constexpr int kPlacedTag = 100;
 constexpr float kAboveSlot = 75.f;
 constexpr double kCupToSlot = 0.5, kCupTips = 0.5;
 constexpr float kCupTilt = 20.f;
@@ -202,16 +201,11 @@ void SceneMenu3BBQChickenCupStep3::step2Masuk() {
 bool SceneMenu3BBQChickenCupStep3::touchBegan(eng::Touch* touch) {
     const eng::Vec2 p = touch->getLocation();
     if (phase == 1) {
-        for (int k = 0; k < kCups; ++k) {
-            eng::Sprite* cup = cups_[static_cast<std::size_t>(k)];
-            if (cup->getTag() != kPlacedTag && isIdle(cup) && cup->getBoundingBox().containsPoint(p)) {
-                takeCup(k);
-                break;
-            }
-        }
+        const int hit = kitchen::pickFree(cups_, p);
+        if (hit != -1) takeCup(hit);
     } else if (phase == 2) {
         // Four loads fill the four cups; the spatula has nothing more to give after that.
-        if (counter < kCups && isIdle(spatula_) && spatula_->getBoundingBox().containsPoint(p)) {
+        if (counter < kCups && kitchen::isIdle(spatula_) && kitchen::contains(spatula_, p)) {
             spatulaHeld_ = true;
             returnPoint = spatula_->getPosition();
         }
@@ -224,10 +218,10 @@ void SceneMenu3BBQChickenCupStep3::takeCup(int hit) {
     int cup = hit;
     // A stack gives its top cup first, wherever it is touched.
     for (const Stack& s : stacks_) {
-        if (hit == s.front && cups_[static_cast<std::size_t>(s.top)]->getTag() != kPlacedTag) cup = s.top;
+        if (hit == s.front && !kitchen::isUsed(cups_[static_cast<std::size_t>(s.top)])) cup = s.top;
     }
     eng::Sprite* sprite = cups_[static_cast<std::size_t>(cup)];
-    if (!isIdle(sprite)) return;
+    if (!kitchen::isIdle(sprite)) return;
     for (const Stack& s : stacks_) {
         if (cup == s.front) {
             // The last cup of a stack leaves nothing behind it.
@@ -262,10 +256,10 @@ void SceneMenu3BBQChickenCupStep3::dropCup() {
     const int k = selectedCup;
     selectedCup = -1;
     eng::Sprite* cup = cups_[static_cast<std::size_t>(k)];
-    if (boxesMeet(cup, trayBack_)) {
+    if (kitchen::overlaps(cup, trayBack_)) {
         // Each cup goes into its own hole, wherever on the tray it is let go.
         const eng::Vec2 slot = cupSlots[static_cast<std::size_t>(k)];
-        cup->setTag(kPlacedTag);
+        cup->setTag(kitchen::kUsedTag);
         cup->runAction(eng::Sequence::create({
             eng::MoveTo::create(kCupToSlot, slot + eng::Vec2(0.f, kAboveSlot)),
             eng::Spawn::create({
@@ -298,10 +292,7 @@ void SceneMenu3BBQChickenCupStep3::dropCup() {
         }
     }
 
-    if (fillingStarted_) return;
-    for (auto* c : cups_) {
-        if (c->getTag() != kPlacedTag) return;
-    }
+    if (fillingStarted_ || !kitchen::allUsed(cups_)) return;
     fillingStarted_ = true;
     runAction(eng::Sequence::create({
         eng::DelayTime::create(kBeforeFilling),
@@ -311,7 +302,7 @@ void SceneMenu3BBQChickenCupStep3::dropCup() {
 
 void SceneMenu3BBQChickenCupStep3::dropSpatula() {
     spatulaHeld_ = false;
-    if (!boxesMeet(spatula_, trayBack_)) {
+    if (!kitchen::overlaps(spatula_, trayBack_)) {
         spatula_->setPosition(returnPoint);
         return;
     }
