@@ -1,7 +1,6 @@
 #include "scenes/kitchen/SceneMenu3BBQChickenCupStep1.h"
 
 #include <algorithm>
-#include <functional>
 #include <initializer_list>
 #include <vector>
 

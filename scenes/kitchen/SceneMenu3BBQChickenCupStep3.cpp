@@ -1,6 +1,5 @@
 #include "scenes/kitchen/SceneMenu3BBQChickenCupStep3.h"
 
-#include <functional>
 #include <initializer_list>
 #include <vector>
 
