@@ -1,0 +1,334 @@
+#include "scenes/kitchen/SceneMenu3BBQChickenCupStep3.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/KitchenHelpers.h"
+
+QUILLOWEN_REGISTER_SCENE(SceneMenu3BBQChickenCupStep3);
+
+namespace {
+const char* const kBackground = "gfx/BG.jpg";
+const char* const kBowlBack = "gfx/SceneMenu3BBQChickenCupStep3/MangkokBesarBelakang.png";
+const char* const kBowlFilling = "gfx/SceneMenu3BBQChickenCupStep3/AdonanMangkok.png";
+const char* const kBowlFront = "gfx/SceneMenu3BBQChickenCupStep3/MangkokBesarDepan.png";
+const char* const kTrayBack = "gfx/LoyangBelakang.png";
+const char* const kTrayFrontUpper = "gfx/LoyangDepan2.png";
+const char* const kTrayFrontLower = "gfx/LoyangDepan1.png";
+const char* const kTrayCupFilling = "gfx/SceneMenu3BBQChickenCupStep3/AdonanLoyang.png";
+const char* const kTrayCupPurpleBack = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupLoyangUnguBelakang.png";
+const char* const kTrayCupPurpleFront = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupLoyangUnguDepan.png";
+const char* const kTrayCupBlueBack = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupLoyangBiruBelakang.png";
+const char* const kTrayCupBlueFront = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupLoyangBiruDepan.png";
+const char* const kStackShadow = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupBayangan.png";
+const char* const kStackBlueBack = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupBiru1Belakang.png";
+const char* const kStackBlueFront = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupBiru1Depan.png";
+const char* const kStackPurpleBack = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupUngu1Belakang.png";
+const char* const kStackPurpleFront = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupUngu1Depan.png";
+const char* const kLoosePurpleCup = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupUngu2.png";
+const char* const kLooseBlueCup = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupBiru2.png";
+const char* const kSpatula = "gfx/SceneMenu3BBQChickenCupStep3/Spatula.png";
+const char* const kSpatulaLoad = "gfx/SceneMenu3BBQChickenCupStep3/SpatulaIsi.png";
+
+const char* const kStep1Voice = "sfx/menu1_step4";
+const char* const kStep2Voice = "sfx/menu3_step4";
+const char* const kFallSound = "sfx/jatuh";
+const char* const kEnterSound = "sfx/bahan_masuk";
+
+constexpr int kRecipe = 3;
+
+constexpr eng::Vec2 kBowlAt{890, 216};
+constexpr eng::Vec2 kBowlFillingAt{894, 254};
+constexpr eng::Vec2 kBowlFrontAt{890, 176};
+constexpr eng::Vec2 kTrayBackAt{323, 224};
+constexpr eng::Vec2 kTrayFrontUpperAt{323, 187};
+constexpr eng::Vec2 kTrayFrontLowerAt{323, 111};
+// Tray holes for cups 0..3.
+constexpr eng::Vec2 kCupSlots[SceneMenu3BBQChickenCupStep3::kCups] = {
+    {200, 350}, {445, 350}, {200, 200}, {445, 200}};
+constexpr float kTrayCupFillingBelow = 7.f, kTrayCupFrontBelow = 36.f;
+constexpr eng::Vec2 kShadowAt[2] = {{774, 161}, {993, 161}};
+constexpr eng::Vec2 kStackBackAt[2] = {{774, 262}, {994, 258}};
+// Cup 0 is stack A's top, cup 1 its front; cups 2 and 3 likewise for stack B.
+constexpr eng::Vec2 kCupAt[SceneMenu3BBQChickenCupStep3::kCups] = {
+    {766, 275}, {774, 202}, {1001, 265}, {994, 198}};
+constexpr eng::Vec2 kSpatulaAt{622, 423};
+constexpr eng::Vec2 kSpatulaLoadAt{465, 395};
+constexpr eng::Vec2 kSpatulaBesideBowl{100, 150};
+
+constexpr float kBowlParked = 700.f;
+constexpr float kCupsParked = 850.f, kTrayParked = -850.f;
+constexpr double kSlideSeconds = 1.0;
+constexpr double kSubtitleDelay = 0.5;
+
+// A cup dropped on the tray floats above its hole, then tips into it.
+constexpr float kAboveSlot = 75.f;
+constexpr double kCupToSlot = 0.5, kCupTips = 0.5;
+constexpr float kCupTilt = 20.f;
+constexpr eng::Vec2 kCupDrops{0, -50};
+constexpr double kTrayCupShows = 1.0;
+constexpr double kBeforeFilling = 1.0;
+
+// A load goes from the spatula into the hole's cup.
+constexpr eng::Vec2 kSpatulaOverSlot{185, 75};
+constexpr double kSpatulaToSlot = 0.5, kSpatulaWaits = 0.5, kSpatulaBack = 0.5;
+constexpr eng::Vec2 kLoadSlides{-25, -50};
+constexpr double kLoadWaits = 0.5, kLoadSlideSeconds = 0.5, kLoadReturns = 0.5;
+constexpr double kFillingShows = 1.0;
+constexpr double kBeforeOven = 1.5;
+
+void shift(std::initializer_list<eng::Node*> nodes, float dx) {
+    for (eng::Node* n : nodes) n->setPositionX(n->getPositionX() + dx);
+}
+}  // namespace
+
+std::string SceneMenu3BBQChickenCupStep3::backgroundPicture() const {
+    return kBackground;
+}
+
+void SceneMenu3BBQChickenCupStep3::buildScene() {
+    for (int k = 0; k < kCups; ++k)
+        cupSlots[static_cast<std::size_t>(k)] = at(kCupSlots[k].x, kCupSlots[k].y);
+
+    bowl_ = addSprite(kBowlBack, at(kBowlAt.x, kBowlAt.y));
+    auto* bowlFilling = eng::Sprite::create(kBowlFilling);
+    bowlFilling->setPosition(at(kBowlFillingAt.x, kBowlFillingAt.y));
+    CustomVar::addChildToParent(bowl_, bowlFilling);
+    auto* bowlFront = eng::Sprite::create(kBowlFront);
+    bowlFront->setPosition(at(kBowlFrontAt.x, kBowlFrontAt.y));
+    CustomVar::addChildToParent(bowl_, bowlFront);
+
+    trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
+    // The upper row of cups sits behind the tray's upper front edge, the lower row behind the
+    // lower one.
+    auto addTrayCup = [this](int k) {
+        const bool purple = k == 0 || k == 3;
+        const eng::Vec2 slot = cupSlots[static_cast<std::size_t>(k)];
+        TrayCup& cup = trayCups_[static_cast<std::size_t>(k)];
+        cup.back = addSprite(purple ? kTrayCupPurpleBack : kTrayCupBlueBack, slot);
+        cup.filling = addSprite(kTrayCupFilling, slot - eng::Vec2(0.f, kTrayCupFillingBelow));
+        cup.front = addSprite(purple ? kTrayCupPurpleFront : kTrayCupBlueFront,
+                              slot - eng::Vec2(0.f, kTrayCupFrontBelow));
+        for (eng::Node* n : {cup.back, cup.filling, cup.front}) n->setVisible(false);
+    };
+    addTrayCup(0);
+    addTrayCup(1);
+    trayFrontUpper_ = addSprite(kTrayFrontUpper, at(kTrayFrontUpperAt.x, kTrayFrontUpperAt.y));
+    addTrayCup(2);
+    addTrayCup(3);
+    trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
+
+    stacks_[0] = {0, 1, nullptr, nullptr};
+    stacks_[1] = {2, 3, nullptr, nullptr};
+    for (std::size_t s = 0; s < stacks_.size(); ++s) {
+        stacks_[s].shadow = addSprite(kStackShadow, at(kShadowAt[s].x, kShadowAt[s].y));
+    }
+    stacks_[0].back = addSprite(kStackBlueBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
+    cups_[0] = addSprite(kLoosePurpleCup, at(kCupAt[0].x, kCupAt[0].y));
+    cups_[1] = addSprite(kStackBlueFront, at(kCupAt[1].x, kCupAt[1].y));
+    stacks_[1].back = addSprite(kStackPurpleBack, at(kStackBackAt[1].x, kStackBackAt[1].y));
+    cups_[2] = addSprite(kLooseBlueCup, at(kCupAt[2].x, kCupAt[2].y));
+    cups_[3] = addSprite(kStackPurpleFront, at(kCupAt[3].x, kCupAt[3].y));
+
+    spatula_ = addSprite(kSpatula, at(kSpatulaAt.x, kSpatulaAt.y));
+    spatulaLoad_ = eng::Sprite::create(kSpatulaLoad);
+    spatulaLoad_->setPosition(at(kSpatulaLoadAt.x, kSpatulaLoadAt.y));
+    CustomVar::addChildToParent(spatula_, spatulaLoad_);
+}
+
+void SceneMenu3BBQChickenCupStep3::openScene() {
+    shift({bowl_}, kBowlParked);
+    spatula_->setPosition(bowl_->getPosition() + kSpatulaBesideBowl);
+    for (const Stack& s : stacks_) shift({s.shadow, s.back}, kCupsParked);
+    for (auto* cup : cups_) shift({cup}, kCupsParked);
+    shift({trayBack_, trayFrontUpper_, trayFrontLower_}, kTrayParked);
+    bahanMasuk();
+    for (eng::Node* n : {static_cast<eng::Node*>(trayBack_), static_cast<eng::Node*>(trayFrontUpper_),
+                         static_cast<eng::Node*>(trayFrontLower_)}) {
+        n->runAction(eng::MoveBy::create(kSlideSeconds, {-kTrayParked, 0.f}));
+    }
+}
+
+void SceneMenu3BBQChickenCupStep3::afterOpening() {
+    StepScene::afterOpening();
+    step1Masuk();
+    runAction(eng::Sequence::create({
+        eng::DelayTime::create(kSubtitleDelay),
+        eng::CallFunc::create([this] { subtitle(); }),
+    }));
+}
+
+void SceneMenu3BBQChickenCupStep3::beforeClosing() {
+    if (nextScene == 1) CustomVar::callerScene = kRecipe;
+}
+
+void SceneMenu3BBQChickenCupStep3::subtitle() {
+    GlobalVar::playEffect(kStep1Voice);
+}
+void SceneMenu3BBQChickenCupStep3::subtitle2() {
+    GlobalVar::playEffect(kStep2Voice);
+}
+void SceneMenu3BBQChickenCupStep3::sJatuh() {
+    GlobalVar::playEffect(kFallSound);
+}
+void SceneMenu3BBQChickenCupStep3::bahanMasuk() {
+    GlobalVar::playEffect(kEnterSound);
+}
+
+void SceneMenu3BBQChickenCupStep3::step1Masuk() {
+    phase = 1;
+    bahanMasuk();
+    std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
+    for (const Stack& s : stacks_) {
+        comers.push_back(s.back);
+        comers.push_back(s.shadow);
+    }
+    for (eng::Node* n : comers) n->runAction(eng::MoveBy::create(kSlideSeconds, {-kCupsParked, 0.f}));
+}
+
+void SceneMenu3BBQChickenCupStep3::step2Masuk() {
+    phase = 2;
+    bahanMasuk();
+    subtitle2();
+    bowl_->runAction(eng::MoveBy::create(kSlideSeconds, {-kBowlParked, 0.f}));
+    spatula_->runAction(eng::MoveBy::create(kSlideSeconds, {-kBowlParked, 0.f}));
+}
+
+bool SceneMenu3BBQChickenCupStep3::touchBegan(eng::Touch* touch) {
+    const eng::Vec2 p = touch->getLocation();
+    if (phase == 1) {
+        const int hit = kitchen::pickFree(cups_, p);
+        if (hit != -1) takeCup(hit);
+    } else if (phase == 2) {
+        // Four loads fill the four cups; the spatula has nothing more to give after that.
+        if (counter < kCups && kitchen::isIdle(spatula_) && kitchen::contains(spatula_, p)) {
+            spatulaHeld_ = true;
+            returnPoint = spatula_->getPosition();
+        }
+    }
+    // A touch that hits nothing is taken too, and does nothing.
+    return true;
+}
+
+void SceneMenu3BBQChickenCupStep3::takeCup(int hit) {
+    int cup = hit;
+    // A stack gives its top cup first, wherever it is touched.
+    for (const Stack& s : stacks_) {
+        if (hit == s.front && !kitchen::isUsed(cups_[static_cast<std::size_t>(s.top)])) cup = s.top;
+    }
+    eng::Sprite* sprite = cups_[static_cast<std::size_t>(cup)];
+    if (!kitchen::isIdle(sprite)) return;
+    for (const Stack& s : stacks_) {
+        if (cup == s.front) {
+            // The last cup of a stack leaves nothing behind it.
+            s.shadow->setVisible(false);
+            s.back->setVisible(false);
+            sprite->initWithFile(s.front == 1 ? kLooseBlueCup : kLoosePurpleCup);
+        }
+    }
+    selectedCup = cup;
+    sprite->setLocalZOrder(1);
+    returnPoint = sprite->getPosition();
+}
+
+void SceneMenu3BBQChickenCupStep3::touchMoved(eng::Touch* touch) {
+    if (selectedCup != -1) {
+        cups_[static_cast<std::size_t>(selectedCup)]->setPosition(touch->getLocation());
+    } else if (spatulaHeld_) {
+        spatula_->setPosition(touch->getLocation());
+    }
+}
+
+void SceneMenu3BBQChickenCupStep3::touchEnded(eng::Touch* touch) {
+    (void)touch;
+    if (selectedCup != -1) {
+        dropCup();
+    } else if (spatulaHeld_) {
+        dropSpatula();
+    }
+}
+
+void SceneMenu3BBQChickenCupStep3::dropCup() {
+    const int k = selectedCup;
+    selectedCup = -1;
+    eng::Sprite* cup = cups_[static_cast<std::size_t>(k)];
+    if (kitchen::overlaps(cup, trayBack_)) {
+        // Each cup goes into its own hole, wherever on the tray it is let go.
+        const eng::Vec2 slot = cupSlots[static_cast<std::size_t>(k)];
+        cup->setTag(kitchen::kUsedTag);
+        cup->runAction(eng::Sequence::create({
+            eng::MoveTo::create(kCupToSlot, slot + eng::Vec2(0.f, kAboveSlot)),
+            eng::Spawn::create({
+                eng::RotateBy::create(kCupTips, (k == 0 || k == 3) ? kCupTilt : -kCupTilt),
+                eng::MoveBy::create(kCupTips, kCupDrops),
+            }),
+            eng::CallFunc::create([this] { sJatuh(); }),
+            eng::Hide::create(),
+        }));
+        const TrayCup& inTray = trayCups_[static_cast<std::size_t>(k)];
+        for (eng::Sprite* part : {inTray.back, inTray.front}) {
+            part->runAction(
+                eng::Sequence::create({eng::DelayTime::create(kTrayCupShows), eng::Show::create()}));
+        }
+    } else {
+        cup->setPosition(returnPoint);
+        for (const Stack& s : stacks_) {
+            if (k == s.front) {
+                // Back on its stack: shadow, stack back and front picture return.
+                s.shadow->setVisible(true);
+                s.back->setVisible(true);
+                cup->initWithFile(s.front == 1 ? kStackBlueFront : kStackPurpleFront);
+            } else if (k == s.top) {
+                // The top cup goes back behind the stack's front cup.
+                cup->setLocalZOrder(0);
+                eng::Sprite* front = cups_[static_cast<std::size_t>(s.front)];
+                front->setLocalZOrder(1);
+                front->setLocalZOrder(0);
+            }
+        }
+    }
+
+    if (fillingStarted_ || !kitchen::allUsed(cups_)) return;
+    fillingStarted_ = true;
+    runAction(eng::Sequence::create({
+        eng::DelayTime::create(kBeforeFilling),
+        eng::CallFunc::create([this] { step2Masuk(); }),
+    }));
+}
+
+void SceneMenu3BBQChickenCupStep3::dropSpatula() {
+    spatulaHeld_ = false;
+    if (!kitchen::overlaps(spatula_, trayBack_)) {
+        spatula_->setPosition(returnPoint);
+        return;
+    }
+    // The loads fill the holes in order, wherever on the tray the spatula is let go.
+    const int d = counter++;
+    const eng::Vec2 slot = cupSlots[static_cast<std::size_t>(d)];
+    spatula_->runAction(eng::Sequence::create({
+        eng::MoveTo::create(kSpatulaToSlot, slot + kSpatulaOverSlot),
+        eng::DelayTime::create(kSpatulaWaits),
+        eng::CallFunc::create([this] { sJatuh(); }),
+        eng::MoveTo::create(kSpatulaBack, returnPoint),
+    }));
+    spatulaLoad_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kLoadWaits),
+        eng::MoveBy::create(kLoadSlideSeconds, kLoadSlides),
+        eng::Hide::create(),
+        eng::MoveBy::create(kLoadReturns, eng::Vec2(0.f, 0.f) - kLoadSlides),
+        eng::Show::create(),
+    }));
+    trayCups_[static_cast<std::size_t>(d)].filling->runAction(
+        eng::Sequence::create({eng::DelayTime::create(kFillingShows), eng::Show::create()}));
+
+    if (counter == kCups) {
+        nextScene = 1;
+        runAction(eng::Sequence::create({
+            eng::DelayTime::create(kBeforeOven),
+            eng::CallFunc::create([this] { playClosing(); }),
+        }));
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Barbecue chicken cup, the last scene before the oven: the player puts four paper cups from two
+// stacks into the holes of a baking tray (`phase` 1), then fills each cup with one spatula load of
+// the chicken mixture (`phase` 2). Then the tray goes into the oven (`CustomVar::callerScene` 3).
+//
+// Each cup goes to its own hole; the loads fill the holes in order wherever on the tray the
+// spatula is let go. The filling starts once and the scene leaves once, however many touches end
+// afterwards.
+
+#include <array>
+#include <string>
+
+#include "scenes/common/StepScene.h"
+
+class SceneMenu3BBQChickenCupStep3 : public StepScene {
+public:
+    static eng::Scene* createScene() { return SceneBase::create<SceneMenu3BBQChickenCupStep3>(); }
+    const char* className() const override { return "SceneMenu3BBQChickenCupStep3"; }
+
+    static constexpr int kCups = 4;
+
+protected:
+    std::string backgroundPicture() const override;
+    void buildScene() override;
+    void openScene() override;
+    void afterOpening() override;
+    std::string nextSceneName() const override { return "SceneMenu1BaconEggMuffinStep4"; }
+    // The oven picks its pictures from the recipe in it.
+    void beforeClosing() override;
+
+    bool touchBegan(eng::Touch* touch) override;
+    void touchMoved(eng::Touch* touch) override;
+    void touchEnded(eng::Touch* touch) override;
+    bool isHolding() const override { return selectedCup != -1 || spatulaHeld_; }
+
+private:
+    void subtitle();
+    void subtitle2();
+    void sJatuh();
+    void bahanMasuk();
+    void step1Masuk();
+    void step2Masuk();
+
+    void takeCup(int cup);
+    void dropCup();
+    void dropSpatula();
+
+    // One cup in a hole of the tray: back, filling and front.
+    struct TrayCup {
+        eng::Sprite* back = nullptr;
+        eng::Sprite* filling = nullptr;
+        eng::Sprite* front = nullptr;
+    };
+    // One stack of two cups: the top cup is taken first, the front one is the stack's last.
+    struct Stack {
+        int top = 0, front = 1;
+        eng::Sprite* shadow = nullptr;
+        eng::Sprite* back = nullptr;
+    };
+
+    int phase = 1;         // 1 place cups, 2 fill cups
+    int selectedCup = -1;  // the cup being dragged, 0..3
+    int counter = 0;       // cups filled, 0..4
+    std::array<eng::Vec2, kCups> cupSlots{};
+    eng::Vec2 returnPoint;
+    bool spatulaHeld_ = false;
+    bool fillingStarted_ = false;  // all cups are in the tray and the filling is on its way
+
+    eng::Sprite* bowl_ = nullptr;
+    eng::Sprite* trayBack_ = nullptr;
+    eng::Sprite* trayFrontUpper_ = nullptr;
+    eng::Sprite* trayFrontLower_ = nullptr;
+    std::array<TrayCup, kCups> trayCups_{};
+    std::array<Stack, 2> stacks_{};
+    std::array<eng::Sprite*, kCups> cups_{};
+    eng::Sprite* spatula_ = nullptr;
+    eng::Sprite* spatulaLoad_ = nullptr;
+};
