@@ -66,6 +66,13 @@ TEST(MonkeyRows, HoldTheFrontEnd) {
     }
 }
 
+TEST(MonkeyRows, HoldRecipe1) {
+    const std::vector<std::string> rows = monkeyRows();
+    for (const char* scene : {"SceneMenu1BaconEggMuffinStep1", "SceneMenu1BaconEggMuffinStep2"}) {
+        EXPECT_NE(std::find(rows.begin(), rows.end(), scene), rows.end()) << scene << " is not registered";
+    }
+}
+
 // A failing run must be repeatable to be mended: the same options give the same run.
 TEST(MonkeyHarness, SameSeedSameRun) {
     MonkeyOptions options;

@@ -1,0 +1,67 @@
+#pragma once
+// What the kitchen step scenes share: the picking rule (an object can be taken only inside its
+// bounding box, only while it runs no action and only while it is not used yet, tag 100), position
+// tables and the short actions every sub-step strings together.
+
+#include <array>
+#include <cstddef>
+#include <functional>
+
+#include "engine/Action.h"
+#include "engine/Node.h"
+
+namespace kitchen {
+
+// Marks an object as used, placed or cut: picking skips it.
+constexpr int kUsedTag = 100;
+
+inline bool isUsed(const eng::Node* node) {
+    return node->getTag() == kUsedTag;
+}
+inline bool isIdle(const eng::Node* node) {
+    return node->getNumberOfRunningActions() == 0;
+}
+inline bool contains(const eng::Node* node, eng::Vec2 point) {
+    return node->getBoundingBox().containsPoint(point);
+}
+inline bool overlaps(const eng::Node* a, const eng::Node* b) {
+    return a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
+
+// The index of the first object, in index order, under `point` that is idle and not used; -1 if none.
+template <class T, std::size_t N>
+int pickFree(const std::array<T*, N>& nodes, eng::Vec2 point) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const T* node = nodes[i];
+        if (contains(node, point) && isIdle(node) && !isUsed(node)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+template <class T, std::size_t N>
+bool allUsed(const std::array<T*, N>& nodes) {
+    for (const T* node : nodes)
+        if (!isUsed(node)) return false;
+    return true;
+}
+
+// Entry n of a table of design points, with `verticalOffset` added to y; (0, 0) for an index
+// outside the table.
+template <std::size_t N>
+eng::Vec2 tablePoint(const std::array<eng::Vec2, N>& table, int n, int verticalOffset) {
+    if (n < 0 || n >= static_cast<int>(N)) return {};
+    return {table[n].x, table[n].y + static_cast<float>(verticalOffset)};
+}
+
+// The 1 s horizontal slide that brings things in and takes them away.
+inline eng::Action* slideBy(float dx, double seconds = 1.0) {
+    return eng::MoveBy::create(seconds, {dx, 0});
+}
+inline eng::Action* call(std::function<void()> f) {
+    return eng::CallFunc::create(std::move(f));
+}
+inline eng::Action* delay(double seconds) {
+    return eng::DelayTime::create(seconds);
+}
+
+}  // namespace kitchen

@@ -1,0 +1,658 @@
+#include "scenes/kitchen/SceneMenu1BaconEggMuffinStep2.h"
+
+#include <algorithm>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/KitchenHelpers.h"
+
+QUILLOWEN_REGISTER_SCENE(SceneMenu1BaconEggMuffinStep2);
+
+namespace {
+
+using eng::Vec2;
+
+constexpr const char* kBackground = "gfx/BG.jpg";
+
+constexpr const char* kTrayBackPicture = "gfx/LoyangBelakang.png";
+constexpr const char* kTrayMiddlePicture = "gfx/LoyangDepan2.png";
+constexpr const char* kTrayFrontPicture = "gfx/LoyangDepan1.png";
+constexpr const char* kSprayFilmPicture = "gfx/SceneMenu1BaconEggMuffinStep2/SprayLoyang.png";
+constexpr const char* kPurpleCupBackPicture =
+    "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupLoyangUnguBelakang.png";
+constexpr const char* kBlueCupBackPicture =
+    "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupLoyangBiruBelakang.png";
+constexpr const char* kPurpleCupFrontPicture =
+    "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupLoyangUnguDepan.png";
+constexpr const char* kBlueCupFrontPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupLoyangBiruDepan.png";
+constexpr const char* kBreadFillingPicture = "gfx/SceneMenu1BaconEggMuffinStep2/RotiLoyang.png";
+constexpr const char* kMeatFillingPicture = "gfx/SceneMenu1BaconEggMuffinStep2/DagingLoyang.png";
+constexpr const char* kEggFillingPicture = "gfx/SceneMenu1BaconEggMuffinStep3/TelurLoyang.png";
+constexpr const char* kCheesePortionPicture = "gfx/SceneMenu1BaconEggMuffinStep3/KejuLoyang.png";
+
+constexpr const char* kCupShadowPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBayangan.png";
+constexpr const char* kLeftStackBackPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBiru1Belakang.png";
+constexpr const char* kRightStackBackPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu1Belakang.png";
+constexpr const char* kCup0Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu2.png";
+constexpr const char* kCup1Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBiru1Depan.png";
+constexpr const char* kCup1LiftedPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBiru2.png";
+constexpr const char* kCup2Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBiru2.png";
+constexpr const char* kCup3Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu1Depan.png";
+constexpr const char* kCup3LiftedPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu2.png";
+constexpr const char* kSprayShadowPicture = "gfx/SprayBayangan.png";
+constexpr const char* kSprayPicture = "gfx/Spray.png";
+constexpr const char* kBreadPlatePicture = "gfx/SceneMenu1BaconEggMuffinStep1/PiringRoti.png";
+constexpr const char* kMeatPlatePicture = "gfx/SceneMenu1BaconEggMuffinStep1/PiringDaging.png";
+constexpr const char* kBreadDiscPicture = "gfx/SceneMenu1BaconEggMuffinStep1/RotiPotong.png";
+constexpr const char* kMeatDiscPicture = "gfx/SceneMenu1BaconEggMuffinStep1/DagingPotong.png";
+constexpr const char* kEggShadowPicture = "gfx/TelurUtuhBayangan.png";
+constexpr const char* kEggPicture = "gfx/TelurUtuh.png";
+constexpr const char* kBowlPicture = "gfx/SceneMenu1BaconEggMuffinStep3/MangkokKejuBelakang.png";
+constexpr const char* kBowlCheesePicture = "gfx/SceneMenu1BaconEggMuffinStep3/KejuMangkok.png";
+constexpr const char* kBowlFrontPicture = "gfx/SceneMenu1BaconEggMuffinStep3/KejuMangkokDepan.png";
+constexpr const char* kShellBack1Picture = "gfx/TelurPecah1Belakang.png";
+constexpr const char* kShellBack2Picture = "gfx/TelurPecah2Belakang.png";
+constexpr const char* kEggContentPicture = "gfx/TelurPecahIsi.png";
+constexpr const char* kShellFront1Picture = "gfx/TelurPecah1Depan.png";
+constexpr const char* kShellFront2Picture = "gfx/TelurPecah2Depan.png";
+
+constexpr const char* kSpraySound = "sfx/spread";
+constexpr const char* kIngredientSound = "sfx/bahan_masuk";
+constexpr std::array<const char*, 4> kVoices{"sfx/menu1_step3", "sfx/menu1_step4", "sfx/menu1_step5",
+                                             "sfx/menu1_step6"};
+constexpr std::array<const char*, 2> kEffects{"sfx/jatuh", "sfx/pecah_telur"};
+constexpr int kDropEffect = 1;
+constexpr int kCrackEffect = 2;
+
+// Design positions (y without the vertical offset).
+constexpr std::array<Vec2, 4> kCupSlots{{{200, 350}, {445, 350}, {200, 200}, {445, 200}}};
+constexpr Vec2 kTrayBackAt{323, 224};
+constexpr Vec2 kTrayMiddleAt{323, 187};
+constexpr Vec2 kTrayFrontAt{323, 111};
+constexpr Vec2 kSprayFilmOffset{3, -15};
+constexpr Vec2 kBreadFillingOffset{0, -50};
+constexpr Vec2 kMeatFillingOffset{0, -25};
+constexpr Vec2 kEggFillingOffset{0, -10};
+constexpr Vec2 kCupFrontOffset{0, -36};
+constexpr Vec2 kCheeseOffset{0, 10};
+
+constexpr Vec2 kLeftCupShadowAt{774, 161};
+constexpr Vec2 kRightCupShadowAt{993, 161};
+constexpr Vec2 kLeftStackBackAt{774, 262};
+constexpr Vec2 kRightStackBackAt{994, 258};
+constexpr std::array<Vec2, 4> kCupsAt{{{780, 275}, {774, 202}, {994, 265}, {994, 198}}};
+constexpr Vec2 kSprayShadowAt{909, 138};
+constexpr Vec2 kSprayHome{910, 272};
+constexpr Vec2 kPlateAt{922, 190};
+constexpr std::array<Vec2, 4> kBreadPlateSlots{{{854, 233}, {987, 233}, {854, 176}, {987, 176}}};
+constexpr std::array<Vec2, 4> kMeatPlateSlots{{{856, 232}, {990, 232}, {856, 175}, {991, 175}}};
+constexpr std::array<Vec2, 4> kEggShadowsAt{{{821, 239}, {968, 185}, {822, 144}, {967, 88}}};
+constexpr std::array<Vec2, 4> kEggsAt{{{822, 287}, {969, 230}, {822, 194}, {969, 136}}};
+constexpr Vec2 kBowlAt{913, 221};
+constexpr Vec2 kBowlCheeseAt{911, 234};
+constexpr Vec2 kBowlFrontAt{917, 201};
+
+constexpr Vec2 kCrackingEggAt{440, 325};
+constexpr Vec2 kShell1At{400, 325};
+constexpr Vec2 kShell2At{480, 325};
+constexpr float kEggContentScale = 0.75f;
+
+// In the spray can's own space, so not offset.
+constexpr Vec2 kNozzleAt{65, 325};
+constexpr float kSpraySpeed = 200.f;
+constexpr float kSprayAngle = 250.f;
+constexpr float kSprayLife = 1.f;
+constexpr float kSprayTilt = -15.f;
+constexpr int kSprayDone = 250;  // qualifying moves
+
+constexpr float kPark = 850.f;
+constexpr double kDropSeconds = 0.5;
+constexpr Vec2 kAboveCup{0, 75};
+constexpr Vec2 kAboveCupForEgg{0, 100};
+constexpr int kPieces = 4;
+
+using kitchen::call;
+using kitchen::delay;
+using kitchen::slideBy;
+
+void shift(eng::Node* node, float dx) {
+    node->setPositionX(node->getPositionX() + dx);
+}
+eng::Action* showLater(double seconds) {
+    return eng::Sequence::create({delay(seconds), eng::Show::create()});
+}
+
+}  // namespace
+
+std::string SceneMenu1BaconEggMuffinStep2::backgroundPicture() const {
+    return kBackground;
+}
+
+Vec2 SceneMenu1BaconEggMuffinStep2::getPosRotiPiring(int n) const {
+    return kitchen::tablePoint(kBreadPlateSlots, n, verticalOffset);
+}
+
+Vec2 SceneMenu1BaconEggMuffinStep2::getPosDagingPiring(int n) const {
+    return kitchen::tablePoint(kMeatPlateSlots, n, verticalOffset);
+}
+
+Vec2 SceneMenu1BaconEggMuffinStep2::slot(int n) const {
+    n = std::clamp(n, 0, kPieces - 1);
+    return at(kCupSlots[n].x, kCupSlots[n].y);
+}
+
+Vec2 SceneMenu1BaconEggMuffinStep2::localPoint(const eng::Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
+
+bool SceneMenu1BaconEggMuffinStep2::overTray(const eng::Node* node) const {
+    return kitchen::overlaps(node, trayBack_);
+}
+
+void SceneMenu1BaconEggMuffinStep2::buildScene() {
+    trayBack_ = addSprite(kTrayBackPicture, at(kTrayBackAt.x, kTrayBackAt.y));
+    auto addSlotPieces = [this](int n) {
+        const Vec2 c = slot(n);
+        const bool purple = n == 0 || n == 3;
+        sprayFilms_[n] = addSprite(kSprayFilmPicture, c + kSprayFilmOffset);
+        sprayFilms_[n]->setOpacity(0);
+        trayCupBacks_[n] = addSprite(purple ? kPurpleCupBackPicture : kBlueCupBackPicture, c);
+        breadFillings_[n] = addSprite(kBreadFillingPicture, c + kBreadFillingOffset);
+        meatFillings_[n] = addSprite(kMeatFillingPicture, c + kMeatFillingOffset);
+        eggFillings_[n] = addSprite(kEggFillingPicture, c + kEggFillingOffset);
+        trayCupFronts_[n] =
+            addSprite(purple ? kPurpleCupFrontPicture : kBlueCupFrontPicture, c + kCupFrontOffset);
+        for (eng::Sprite* piece :
+             {trayCupBacks_[n], breadFillings_[n], meatFillings_[n], eggFillings_[n], trayCupFronts_[n]})
+            piece->setVisible(false);
+    };
+    addSlotPieces(0);
+    addSlotPieces(1);
+    trayMiddle_ = addSprite(kTrayMiddlePicture, at(kTrayMiddleAt.x, kTrayMiddleAt.y));
+    addSlotPieces(2);
+    addSlotPieces(3);
+    trayFront_ = addSprite(kTrayFrontPicture, at(kTrayFrontAt.x, kTrayFrontAt.y));
+
+    leftCupShadow_ = addSprite(kCupShadowPicture, at(kLeftCupShadowAt.x, kLeftCupShadowAt.y));
+    rightCupShadow_ = addSprite(kCupShadowPicture, at(kRightCupShadowAt.x, kRightCupShadowAt.y));
+    leftStackBack_ = addSprite(kLeftStackBackPicture, at(kLeftStackBackAt.x, kLeftStackBackAt.y));
+    cups_[0] = addSprite(kCup0Picture, at(kCupsAt[0].x, kCupsAt[0].y));
+    cups_[1] = addSprite(kCup1Picture, at(kCupsAt[1].x, kCupsAt[1].y));
+    rightStackBack_ = addSprite(kRightStackBackPicture, at(kRightStackBackAt.x, kRightStackBackAt.y));
+    cups_[2] = addSprite(kCup2Picture, at(kCupsAt[2].x, kCupsAt[2].y));
+    cups_[3] = addSprite(kCup3Picture, at(kCupsAt[3].x, kCupsAt[3].y));
+
+    sprayShadow_ = addSprite(kSprayShadowPicture, at(kSprayShadowAt.x, kSprayShadowAt.y));
+    sprayCan_ = addSprite(kSprayPicture, at(kSprayHome.x, kSprayHome.y));
+    sprayParticles_ = eng::ParticleSystem::createFireworks();
+    sprayParticles_->setTextureFile(kSprayFilmPicture);
+    sprayParticles_->setDuration(-1);
+    sprayParticles_->setSpeed(kSpraySpeed);
+    sprayParticles_->setAngle(kSprayAngle);
+    sprayParticles_->setLife(kSprayLife);
+    sprayParticles_->setBlendAdditive(true);
+    sprayParticles_->setAutoRemoveOnFinish(true);
+    sprayParticles_->setEmissionRate(0);
+    sprayParticles_->setPosition(kNozzleAt);
+    sprayCan_->addChild(sprayParticles_);
+
+    plate_ = addSprite(kBreadPlatePicture, at(kPlateAt.x, kPlateAt.y));
+    for (int n = 0; n < kPieces; ++n) {
+        meatDiscs_[n] = addSprite(kMeatDiscPicture, getPosDagingPiring(n));
+        breadDiscs_[n] = addSprite(kBreadDiscPicture, getPosRotiPiring(n));
+    }
+
+    cheeseBowl_ = addSprite(kBowlPicture, at(kBowlAt.x, kBowlAt.y));
+    auto attach = [this](eng::Sprite* parent, const char* picture, Vec2 designAt) {
+        auto* child = eng::Sprite::create(picture);
+        child->setPosition(at(designAt.x, designAt.y));
+        CustomVar::addChildToParent(parent, child);
+        return child;
+    };
+    attach(cheeseBowl_, kBowlCheesePicture, kBowlCheeseAt);
+    attach(cheeseBowl_, kBowlFrontPicture, kBowlFrontAt);
+
+    crackingEgg_ = addSprite(kEggPicture, at(kCrackingEggAt.x, kCrackingEggAt.y));
+    crackingEgg_->setOpacity(0);
+    shellBack1_ = attach(crackingEgg_, kShellBack1Picture, kShell1At);
+    shellBack2_ = attach(crackingEgg_, kShellBack2Picture, kShell2At);
+    eggContent_ = attach(crackingEgg_, kEggContentPicture, kCrackingEggAt);
+    eggContent_->setScale(kEggContentScale);
+    shellFront1_ = attach(crackingEgg_, kShellFront1Picture, kShell1At);
+    shellFront2_ = attach(crackingEgg_, kShellFront2Picture, kShell2At);
+
+    for (int n = 0; n < kPieces; ++n) {
+        eggShadows_[n] = addSprite(kEggShadowPicture, at(kEggShadowsAt[n].x, kEggShadowsAt[n].y));
+        eggs_[n] = addSprite(kEggPicture, at(kEggsAt[n].x, kEggsAt[n].y));
+        cheesePortions_[n] = addSprite(kCheesePortionPicture, slot(n) + kCheeseOffset);
+        cheesePortions_[n]->setVisible(false);
+    }
+}
+
+void SceneMenu1BaconEggMuffinStep2::openScene() {
+    for (int n = 0; n < kPieces; ++n)
+        for (eng::Node* node : {cups_[n], breadDiscs_[n], meatDiscs_[n], eggs_[n], eggShadows_[n]})
+            shift(node, kPark);
+    for (eng::Node* node : {leftStackBack_, rightStackBack_, leftCupShadow_, rightCupShadow_, plate_,
+                            cheeseBowl_, sprayCan_, sprayShadow_})
+        shift(node, kPark);
+    for (eng::Node* node : {trayBack_, trayMiddle_, trayFront_}) {
+        shift(node, -kPark);
+        node->runAction(slideBy(kPark));
+    }
+    bahanMasuk();
+    crackingEgg_->setVisible(false);
+}
+
+void SceneMenu1BaconEggMuffinStep2::afterOpening() {
+    StepScene::afterOpening();
+    step1Masuk();
+    voiceSelector = 1;
+    runAction(eng::Sequence::create({delay(1.0), call([this] { subtitle(); })}));
+}
+
+void SceneMenu1BaconEggMuffinStep2::playClosing() {
+    if (!isClosing() && nextScene == 1) CustomVar::callerScene = 1;
+    StepScene::playClosing();
+}
+
+// --- sub-step entries
+
+void SceneMenu1BaconEggMuffinStep2::step1Masuk() {
+    phase = 1;
+    phaseDone_ = false;
+    bahanMasuk();
+    sprayCan_->runAction(slideBy(-kPark));
+    sprayShadow_->runAction(slideBy(-kPark));
+}
+
+void SceneMenu1BaconEggMuffinStep2::step2Masuk() {
+    phase = 2;
+    phaseDone_ = false;
+    bahanMasuk();
+    voiceSelector = 2;
+    subtitle();
+    for (eng::Node* node : {cups_[0], cups_[1], cups_[2], cups_[3], leftStackBack_, rightStackBack_,
+                            leftCupShadow_, rightCupShadow_})
+        node->runAction(slideBy(-kPark));
+}
+
+void SceneMenu1BaconEggMuffinStep2::step3Masuk() {
+    phase = 3;
+    phaseDone_ = false;
+    bahanMasuk();
+    voiceSelector = 3;
+    subtitle();
+    plate_->runAction(slideBy(-kPark));
+    for (eng::Sprite* disc : breadDiscs_) disc->runAction(slideBy(-kPark));
+}
+
+void SceneMenu1BaconEggMuffinStep2::step4Masuk() {
+    phase = 4;
+    phaseDone_ = false;
+    bahanMasuk();
+    plate_->initWithFile(kMeatPlatePicture);
+    plate_->runAction(slideBy(-kPark));
+    for (eng::Sprite* disc : meatDiscs_) disc->runAction(slideBy(-kPark));
+}
+
+void SceneMenu1BaconEggMuffinStep2::step5Masuk() {
+    phase = 5;
+    phaseDone_ = false;
+    bahanMasuk();
+    voiceSelector = 4;
+    subtitle();
+    for (int n = 0; n < kPieces; ++n) {
+        eggs_[n]->runAction(slideBy(-kPark));
+        eggShadows_[n]->runAction(slideBy(-kPark));
+    }
+}
+
+void SceneMenu1BaconEggMuffinStep2::step6Masuk() {
+    phase = 6;
+    phaseDone_ = false;
+    bahanMasuk();
+    counter = 0;
+    cheeseBowl_->runAction(slideBy(-kPark));
+}
+
+// --- sounds
+
+void SceneMenu1BaconEggMuffinStep2::subtitle() {
+    if (voiceSelector >= 1 && voiceSelector <= static_cast<int>(kVoices.size()))
+        GlobalVar::playEffect(kVoices[voiceSelector - 1]);
+}
+
+void SceneMenu1BaconEggMuffinStep2::soundEffects() {
+    if (effectSelector >= 1 && effectSelector <= static_cast<int>(kEffects.size()))
+        GlobalVar::playEffect(kEffects[effectSelector - 1]);
+}
+
+void SceneMenu1BaconEggMuffinStep2::bahanMasuk() {
+    GlobalVar::playEffect(kIngredientSound);
+}
+
+eng::Action* SceneMenu1BaconEggMuffinStep2::soundEffectsAction(int selector) {
+    // The selector is chosen when the drop happens, so a later drop cannot change this sound.
+    return call([this, selector] {
+        effectSelector = selector;
+        soundEffects();
+    });
+}
+
+// --- touches
+
+eng::Sprite* SceneMenu1BaconEggMuffinStep2::selectedItem() const {
+    if (selected < 0 || selected >= kPieces) return nullptr;
+    switch (phase) {
+        case 2:
+            return cups_[selected];
+        case 3:
+            return breadDiscs_[selected];
+        case 4:
+            return meatDiscs_[selected];
+        case 5:
+            return eggs_[selected];
+        default:
+            return nullptr;
+    }
+}
+
+bool SceneMenu1BaconEggMuffinStep2::touchBegan(eng::Touch* touch) {
+    if (phaseDone_ || isHolding()) return true;
+    const Vec2 point = localPoint(touch);
+    switch (phase) {
+        case 1:
+            sprayBegan(point);
+            break;
+        case 2:
+            cupBegan(point);
+            break;
+        case 3:
+        case 4:
+            discBegan(point);
+            break;
+        case 5:
+            eggBegan(point);
+            break;
+        case 6:
+            cheeseBegan(point);
+            break;
+        default:
+            break;
+    }
+    if (isHolding()) holdTouch_ = touch->getId();
+    return true;
+}
+
+void SceneMenu1BaconEggMuffinStep2::touchMoved(eng::Touch* touch) {
+    if (touch->getId() != holdTouch_ || !isHolding()) return;
+    const Vec2 point = localPoint(touch);
+    if (sprayDragging)
+        sprayMoved(point);
+    else if (cheeseDragging)
+        cheesePortions_[std::clamp(counter, 0, kPieces - 1)]->setPosition(point);
+    else if (eng::Sprite* item = selectedItem())
+        item->setPosition(point);
+}
+
+void SceneMenu1BaconEggMuffinStep2::touchEnded(eng::Touch* touch) {
+    if (touch->getId() != holdTouch_) return;
+    holdTouch_ = -1;
+    if (sprayDragging)
+        sprayEnded();
+    else if (cheeseDragging)
+        cheeseEnded();
+    else if (selected >= 0) {
+        switch (phase) {
+            case 2:
+                cupEnded();
+                break;
+            case 3:
+            case 4:
+                discEnded();
+                break;
+            case 5:
+                eggEnded();
+                break;
+            default:
+                selected = -1;
+                break;
+        }
+    }
+}
+
+// Phase 1: spraying.
+
+void SceneMenu1BaconEggMuffinStep2::sprayBegan(Vec2 point) {
+    if (!kitchen::contains(sprayCan_, point) || !kitchen::isIdle(sprayCan_)) return;
+    sprayDragging = true;
+    sprayCan_->setRotation(kSprayTilt);
+    sprayCan_->setLocalZOrder(2);
+    sprayShadow_->setVisible(false);
+}
+
+void SceneMenu1BaconEggMuffinStep2::sprayMoved(Vec2 point) {
+    if (isPopupOpen()) {
+        // The popup has silenced every effect, the spray's loop included: it starts anew later.
+        spraySound = 0;
+        sprayParticles_->setEmissionRate(0);
+        return;
+    }
+    sprayCan_->setPosition(point);
+    const eng::Size size = sprayCan_->getContentSize();
+    const eng::Rect nozzle(point.x, point.y + 0.5f * size.height, 0.125f * size.width, 0.25f * size.height);
+    if (!nozzle.intersectsRect(trayBack_->getBoundingBox())) return;
+
+    if (spraySound == 0) spraySound = GlobalVar::playEffectLoop(kSpraySound);
+    sprayParticles_->setEmissionRate(static_cast<float>(sprayParticles_->getTotalParticles()) /
+                                     sprayParticles_->getLife());
+    ++sprayAmount;
+    const std::uint8_t film = sprayAmount >= kSprayDone ? 255 : sprayAmount;
+    for (eng::Sprite* f : sprayFilms_) f->setOpacity(film);
+    if (sprayAmount < kSprayDone) return;
+
+    stopSpraySound();
+    sprayParticles_->setEmissionRate(0);
+    sprayDragging = false;
+    phaseDone_ = true;
+    nextScene = 1;
+    sprayCan_->runAction(slideBy(-kPark));
+    runAction(eng::Sequence::create({delay(2.0), call([this] { step2Masuk(); })}));
+}
+
+void SceneMenu1BaconEggMuffinStep2::stopSpraySound() {
+    if (spraySound == 0) return;
+    eng::audio()->stopEffect(spraySound);
+    spraySound = 0;
+}
+
+void SceneMenu1BaconEggMuffinStep2::sprayEnded() {
+    sprayDragging = false;
+    stopSpraySound();
+    // The spray stops with its sound, wherever the can is let go.
+    sprayParticles_->setEmissionRate(0);
+    if (overTray(sprayCan_)) return;  // the can stays where it was released, still tilted
+    sprayCan_->setRotation(0);
+    sprayCan_->setPosition(at(kSprayHome.x, kSprayHome.y));
+    sprayShadow_->setVisible(true);
+}
+
+// Phase 2: paper cups. The top cup of a stack always comes first.
+
+void SceneMenu1BaconEggMuffinStep2::cupBegan(Vec2 point) {
+    int a = kitchen::pickFree(cups_, point);
+    if (a == 1 && !kitchen::isUsed(cups_[0])) a = 0;
+    if (a == 3 && !kitchen::isUsed(cups_[2])) a = 2;
+    if (a < 0 || !kitchen::isIdle(cups_[a])) return;
+    if (a == 1) {
+        leftCupShadow_->setVisible(false);
+        leftStackBack_->setVisible(false);
+        cups_[1]->initWithFile(kCup1LiftedPicture);
+    } else if (a == 3) {
+        rightCupShadow_->setVisible(false);
+        rightStackBack_->setVisible(false);
+        cups_[3]->initWithFile(kCup3LiftedPicture);
+    }
+    selected = a;
+    cups_[a]->setLocalZOrder(1);
+    pickUpPosition = cups_[a]->getPosition();
+}
+
+void SceneMenu1BaconEggMuffinStep2::cupEnded() {
+    const int a = selected;
+    selected = -1;
+    eng::Sprite* cup = cups_[a];
+    if (overTray(cup)) {
+        cup->setTag(kitchen::kUsedTag);
+        const float turn = (a == 1 || a == 2) ? 20.f : -20.f;
+        cup->runAction(
+            eng::Sequence::create({eng::MoveTo::create(kDropSeconds, slot(a) + kAboveCup),
+                                   eng::Spawn::create({eng::RotateBy::create(kDropSeconds, turn),
+                                                       eng::MoveBy::create(kDropSeconds, {0, -50})}),
+                                   eng::Hide::create(), soundEffectsAction(kDropEffect)}));
+        trayCupBacks_[a]->runAction(showLater(1.0));
+        trayCupFronts_[a]->runAction(showLater(1.0));
+        if (kitchen::allUsed(cups_)) {
+            phaseDone_ = true;
+            runAction(eng::Sequence::create({delay(1.0), call([this] { step3Masuk(); })}));
+        }
+        return;
+    }
+    cup->setPosition(pickUpPosition);
+    if (a == 1) {
+        leftCupShadow_->setVisible(true);
+        leftStackBack_->setVisible(true);
+        cup->initWithFile(kCup1Picture);
+    } else if (a == 3) {
+        rightCupShadow_->setVisible(true);
+        rightStackBack_->setVisible(true);
+        cup->initWithFile(kCup3Picture);
+    } else {
+        // Back on its stack, the cup goes under the stack's front again.
+        cup->setLocalZOrder(0);
+        eng::Sprite* front = cups_[a + 1];
+        front->setLocalZOrder(1);
+        front->setLocalZOrder(0);
+    }
+}
+
+// Phases 3 and 4: bread discs, then meat discs.
+
+void SceneMenu1BaconEggMuffinStep2::discBegan(Vec2 point) {
+    selected = kitchen::pickFree(phase == 3 ? breadDiscs_ : meatDiscs_, point);
+}
+
+void SceneMenu1BaconEggMuffinStep2::discEnded() {
+    const int b = selected;
+    selected = -1;
+    const bool bread = phase == 3;
+    const auto& discs = bread ? breadDiscs_ : meatDiscs_;
+    eng::Sprite* disc = discs[b];
+    if (!overTray(disc)) {
+        disc->setPosition(bread ? getPosRotiPiring(b) : getPosDagingPiring(b));
+        return;
+    }
+    disc->setTag(kitchen::kUsedTag);
+    disc->runAction(eng::Sequence::create({eng::MoveTo::create(kDropSeconds, slot(b) + kAboveCup),
+                                           eng::MoveBy::create(kDropSeconds, Vec2{0, 0} - kAboveCup),
+                                           eng::Hide::create(), soundEffectsAction(kDropEffect)}));
+    (bread ? breadFillings_ : meatFillings_)[b]->runAction(showLater(1.0));
+    if (!kitchen::allUsed(discs)) return;
+    phaseDone_ = true;
+    plate_->runAction(slideBy(kPark));
+    runAction(
+        eng::Sequence::create({delay(1.0), call([this, bread] { bread ? step4Masuk() : step5Masuk(); })}));
+}
+
+// Phase 5: eggs, cracked into the cups in the order they are dropped.
+
+void SceneMenu1BaconEggMuffinStep2::eggBegan(Vec2 point) {
+    if (counter >= kPieces) return;
+    const int d = kitchen::pickFree(eggs_, point);
+    if (d < 0) return;
+    selected = d;
+    eggShadows_[d]->setVisible(false);
+    pickUpPosition = eggs_[d]->getPosition();
+}
+
+void SceneMenu1BaconEggMuffinStep2::eggEnded() {
+    const int d = selected;
+    selected = -1;
+    eng::Sprite* egg = eggs_[d];
+    if (!overTray(egg) || counter >= kPieces) {
+        egg->setPosition(pickUpPosition);
+        eggShadows_[d]->setVisible(true);
+        return;
+    }
+    freeze();
+    const int k = ++counter;
+    egg->setTag(kitchen::kUsedTag);
+    egg->runAction(eng::Sequence::create({soundEffectsAction(kCrackEffect),
+                                          eng::MoveTo::create(kDropSeconds, slot(k - 1) + kAboveCupForEgg),
+                                          eng::Hide::create(), call([this] { ubahTelur(); })}));
+}
+
+void SceneMenu1BaconEggMuffinStep2::ubahTelur() {
+    const int k = std::clamp(counter, 1, kPieces);
+    crackingEgg_->setPosition(slot(k - 1) + kAboveCupForEgg);
+    crackingEgg_->setVisible(true);
+
+    auto shell = [](eng::Sprite* piece, float turn, float dx) {
+        piece->runAction(eng::Sequence::create(
+            {eng::FadeIn::create(0.2), eng::Show::create(),
+             eng::Spawn::create({eng::RotateTo::create(1.0, turn), eng::MoveBy::create(1.0, {dx, 0})}),
+             eng::FadeOut::create(0.5),
+             eng::Spawn::create({eng::RotateTo::create(0, 0), eng::MoveBy::create(0, {-dx, 0})})}));
+    };
+    shell(shellFront1_, 45.f, -25.f);
+    shell(shellBack1_, 45.f, -25.f);
+    shell(shellFront2_, -45.f, 25.f);
+    shell(shellBack2_, -45.f, 25.f);
+
+    eggContent_->setVisible(true);
+    eggContent_->setScale(0.5f);
+    eggContent_->runAction(eng::Sequence::create(
+        {delay(0.5), eng::Spawn::create({eng::MoveBy::create(1.0, {0, -75}), eng::ScaleTo::create(1.0, 1.f)}),
+         eng::Hide::create(), eng::MoveBy::create(0, {0, 75}), call([this] { unfreeze(); })}));
+
+    eggFillings_[k - 1]->runAction(showLater(1.5));
+    if (k == kPieces) {
+        phaseDone_ = true;
+        runAction(eng::Sequence::create({delay(1.5), call([this] { step6Masuk(); })}));
+    }
+}
+
+// Phase 6: cheese, one portion per touch on the bowl.
+
+void SceneMenu1BaconEggMuffinStep2::cheeseBegan(Vec2 point) {
+    // Four portions are all there is: once they are placed the bowl takes no touch.
+    if (counter >= kPieces) return;
+    if (!kitchen::contains(cheeseBowl_, point) || !kitchen::isIdle(cheeseBowl_)) return;
+    eng::Sprite* portion = cheesePortions_[counter];
+    portion->setPosition(point);
+    portion->setVisible(true);
+    cheeseDragging = true;
+}
+
+void SceneMenu1BaconEggMuffinStep2::cheeseEnded() {
+    cheeseDragging = false;
+    const int d = counter;
+    eng::Sprite* portion = cheesePortions_[d];
+    if (!overTray(portion)) {
+        portion->setVisible(false);
+        return;
+    }
+    ++counter;
+    portion->runAction(eng::Sequence::create(
+        {eng::MoveTo::create(kDropSeconds, slot(d) + kCheeseOffset), soundEffectsAction(kDropEffect)}));
+    portion->setTag(kitchen::kUsedTag);
+    if (counter < kPieces) return;
+    freeze();
+    phaseDone_ = true;
+    nextScene = 1;
+    runAction(eng::Sequence::create({delay(1.0), call([this] { playClosing(); })}));
+}

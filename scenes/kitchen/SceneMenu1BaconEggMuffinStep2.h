@@ -1,0 +1,120 @@
+#pragma once
+// Bacon egg muffin, step 2: fill the four-cup baking tray. Spray the tray, set four paper cups in
+// it, then the bread discs, the meat discs, four cracked eggs and four portions of cheese. Leads
+// to the oven.
+
+#include <array>
+#include <cstdint>
+
+#include "engine/ParticleSystem.h"
+#include "scenes/common/StepScene.h"
+
+class SceneMenu1BaconEggMuffinStep2 : public StepScene {
+public:
+    static eng::Scene* createScene() { return SceneBase::create<SceneMenu1BaconEggMuffinStep2>(); }
+    const char* className() const override { return "SceneMenu1BaconEggMuffinStep2"; }
+
+    // Plate slots (0..3) with `verticalOffset` added; any other index: (0, 0).
+    eng::Vec2 getPosRotiPiring(int n) const;
+    eng::Vec2 getPosDagingPiring(int n) const;
+
+protected:
+    std::string backgroundPicture() const override;
+    void buildScene() override;
+    void openScene() override;
+    void afterOpening() override;
+    std::string nextSceneName() const override { return "SceneMenu1BaconEggMuffinStep4"; }
+    bool yesSoundAfterClosing() const override { return true; }
+    // Tells the oven which dish it bakes just before handing over to it.
+    void playClosing() override;
+
+    bool touchBegan(eng::Touch* touch) override;
+    void touchMoved(eng::Touch* touch) override;
+    void touchEnded(eng::Touch* touch) override;
+    bool isHolding() const override { return sprayDragging || cheeseDragging || selected >= 0; }
+
+private:
+    void step1Masuk();
+    void step2Masuk();
+    void step3Masuk();
+    void step4Masuk();
+    void step5Masuk();
+    void step6Masuk();
+    void ubahTelur();
+
+    void subtitle();
+    void soundEffects();
+    void bahanMasuk();
+
+    void sprayBegan(eng::Vec2 point);
+    void sprayMoved(eng::Vec2 point);
+    void sprayEnded();
+    void stopSpraySound();
+    void cupBegan(eng::Vec2 point);
+    void cupEnded();
+    void discBegan(eng::Vec2 point);
+    void discEnded();
+    void eggBegan(eng::Vec2 point);
+    void eggEnded();
+    void cheeseBegan(eng::Vec2 point);
+    void cheeseEnded();
+
+    // The item being dragged in phases 2 to 5.
+    eng::Sprite* selectedItem() const;
+    bool overTray(const eng::Node* node) const;
+    eng::Vec2 slot(int n) const;
+    eng::Vec2 localPoint(const eng::Touch* touch) const;
+    // The effect selector's sound, played later by an action.
+    eng::Action* soundEffectsAction(int selector);
+
+    int phase = 1;
+    int selected = -1;
+    bool sprayDragging = false;
+    bool cheeseDragging = false;
+    // The looping spray sound's effect id; 0 when none plays (ids are never 0).
+    unsigned spraySound = 0;
+    std::uint8_t sprayAmount = 0;
+    eng::Vec2 pickUpPosition;
+    int counter = 0;
+    int voiceSelector = -1;
+    int effectSelector = -1;
+    // Set when a sub-step's last item is placed, cleared when the next one starts: its completion
+    // fires once and nothing more is taken meanwhile.
+    bool phaseDone_ = false;
+    // The touch that took the dragged item.
+    int holdTouch_ = -1;
+
+    eng::Sprite* trayBack_ = nullptr;
+    eng::Sprite* trayMiddle_ = nullptr;
+    eng::Sprite* trayFront_ = nullptr;
+    std::array<eng::Sprite*, 4> sprayFilms_{};
+    std::array<eng::Sprite*, 4> trayCupBacks_{};
+    std::array<eng::Sprite*, 4> breadFillings_{};
+    std::array<eng::Sprite*, 4> meatFillings_{};
+    std::array<eng::Sprite*, 4> eggFillings_{};
+    std::array<eng::Sprite*, 4> trayCupFronts_{};
+    std::array<eng::Sprite*, 4> cheesePortions_{};
+
+    eng::Sprite* leftCupShadow_ = nullptr;
+    eng::Sprite* rightCupShadow_ = nullptr;
+    eng::Sprite* leftStackBack_ = nullptr;
+    eng::Sprite* rightStackBack_ = nullptr;
+    std::array<eng::Sprite*, 4> cups_{};
+    eng::Sprite* sprayShadow_ = nullptr;
+    eng::Sprite* sprayCan_ = nullptr;
+    eng::ParticleSystem* sprayParticles_ = nullptr;
+    eng::Sprite* plate_ = nullptr;
+    std::array<eng::Sprite*, 4> breadDiscs_{};
+    std::array<eng::Sprite*, 4> meatDiscs_{};
+    std::array<eng::Sprite*, 4> eggShadows_{};
+    std::array<eng::Sprite*, 4> eggs_{};
+    eng::Sprite* cheeseBowl_ = nullptr;
+
+    // The cracking egg group: an invisible egg carrying the shell halves and the content.
+    eng::Sprite* crackingEgg_ = nullptr;
+    eng::Sprite* shellBack1_ = nullptr;
+    eng::Sprite* shellBack2_ = nullptr;
+    eng::Sprite* eggContent_ = nullptr;
+    eng::Sprite* shellFront1_ = nullptr;
+    eng::Sprite* shellFront2_ = nullptr;
+};
