@@ -348,6 +348,32 @@ TEST_F(EggCakeBatterTest, Mixing_EndsOnceAfter246MovesAndFadesToTheStove) {
     EXPECT_EQ(errorCount(), 0);
 }
 
+TEST_F(EggCakeBatterTest, TallScreen_EverythingMovesUpAndTheMixerBandsToo) {
+    setUpGame(700.f);  // 30 units more above and below
+    CustomVar::idxSelectedPelanggan = kSeat;
+    CustomVar::kursiPelanggan[kSeat] = true;
+    start();
+    EXPECT_NE(shownAt(kMilk, {674, 357}), nullptr);
+    drag({674, 357}, {271, 150}, 0.2);
+    wait(1.1);
+    EXPECT_EQ(countEffect("sfx/tuang_air.ogg"), 1);
+    drag({864, 366}, {271, 150}, 0.2);
+    drag({990, 311}, {271, 150}, 0.2);
+    drag({656, 144}, {271, 150}, 0.2);
+    wait(2.1);
+    drag({735, 111}, {271, 150}, 0.2);
+    wait(4.2);
+    for (const eng::Vec2 p :
+         {eng::Vec2(779, 358), eng::Vec2(1009, 165), eng::Vec2(670, 168), eng::Vec2(1010, 374)}) {
+        drag(p, {271, 150}, 0.2);
+    }
+    wait(3.6);
+    ASSERT_NE(shownAt(kMixer, {340, 223}), nullptr);
+    mixMoves({340, 223}, {250, 230}, 2);  // the band is 205..255 here
+    EXPECT_NEAR(at(kHandMixer).y, 305.f, 0.01f);
+    EXPECT_EQ(errorCount(), 0);
+}
+
 TEST_F(EggCakeBatterTest, LeavePopup_YesFreesTheSeatAndGoesToTheDiningRoom) {
     start();
     dropOnBowl(kMilk);
