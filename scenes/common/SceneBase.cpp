@@ -1,5 +1,6 @@
 #include "scenes/common/SceneBase.h"
 
+#include "app/GlobalVar.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "scenes/common/SceneRegistry.h"
@@ -11,6 +12,18 @@ int SceneBase::computeVerticalOffset(float visibleHeight) {
 
 void SceneBase::computeVerticalOffset() {
     verticalOffset = computeVerticalOffset(eng::Director::getInstance()->getVisibleSize().height);
+}
+
+void SceneBase::beginCreation(const std::string& backgroundPicture) {
+    GlobalVar::jniLogEvent(className());
+    registerTouchListener();
+    registerKeyboardListener();
+    frozen = false;
+    nextScene = 0;
+    computeVerticalOffset();
+    createBackgroundAndBars(backgroundPicture);
+    placeBackgroundAndBars();
+    addChild(background, 0);
 }
 
 void SceneBase::createBackgroundAndBars(const std::string& backgroundPicture) {

@@ -44,6 +44,12 @@ protected:
     // Builds the whole screen; called once by the factory.
     virtual void init() = 0;
 
+    // --- creation
+    // The common start of a screen's creation: the event log with the class name, the touch and
+    // key listeners, `frozen` false and `nextScene` 0, `verticalOffset`, and the background (added
+    // at z 0) with the bars above and below it (created and placed, not added).
+    void beginCreation(const std::string& backgroundPicture);
+
     // --- layout
     // int((visible height - 640) * 0.5), truncated toward zero.
     static int computeVerticalOffset(float visibleHeight);

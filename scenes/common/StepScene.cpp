@@ -20,16 +20,7 @@ constexpr const char* kRestaurant = "SceneRestaurant";
 }  // namespace
 
 void StepScene::init() {
-    GlobalVar::jniLogEvent(className());
-    registerTouchListener();
-    registerKeyboardListener();
-    frozen = false;
-    nextScene = 0;
-    computeVerticalOffset();
-
-    createBackgroundAndBars(backgroundPicture());
-    placeBackgroundAndBars();
-    addChild(background, 0);
+    beginCreation(backgroundPicture());
     buildScene();
 
     dimLayer = eng::Sprite::create(kDimPicture);

@@ -41,17 +41,9 @@ eng::Action* slide() {
 }  // namespace
 
 void DialogSetting::init() {
-    GlobalVar::jniLogEvent(className());
+    beginCreation(kBackgroundPicture);
     GlobalVar::jniHideBannerAds();
-    registerTouchListener();
-    registerKeyboardListener();
-    frozen = false;
     nextScene = kTitleMenu;
-
-    computeVerticalOffset();
-    createBackgroundAndBars(kBackgroundPicture);
-    placeBackgroundAndBars();
-    addChild(background, 0);
     panel_ = addSprite(kPanelPicture, at(kPanelAt.x, kPanelAt.y));
     addBars(kBarsZ);
     createButtons();

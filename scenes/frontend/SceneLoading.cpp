@@ -27,16 +27,7 @@ constexpr float kFadeSeconds = 0.5f;
 }  // namespace
 
 void SceneLoading::init() {
-    GlobalVar::jniLogEvent(className());
-    registerTouchListener();
-    registerKeyboardListener();
-    frozen = false;
-    nextScene = 0;
-
-    computeVerticalOffset();
-    createBackgroundAndBars(kBackgroundPicture);
-    placeBackgroundAndBars();
-    addChild(background, 0);
+    beginCreation(kBackgroundPicture);
     addSprite(kBarBackPicture, at(kBarAt.x, kBarAt.y));
     firstFill_ = createFill(kFirstFillPicture);
     secondFill_ = createFill(kSecondFillPicture);

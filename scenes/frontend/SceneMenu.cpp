@@ -90,20 +90,13 @@ eng::Action* popIn(double delay) {
 }  // namespace
 
 void SceneMenu::init() {
-    GlobalVar::jniLogEvent(className());
+    beginCreation(kBackgroundPicture);
     GlobalVar::jniHideBannerAds();
-    registerTouchListener();
-    registerKeyboardListener();
-    frozen = false;
     nextScene = kRestaurant;
     iconIndex = 0;
     titleFinished = true;
     particleState = 1;
 
-    computeVerticalOffset();
-    createBackgroundAndBars(kBackgroundPicture);
-    placeBackgroundAndBars();
-    addChild(background, 0);
     light_ = addSprite(kLightPicture, at(kLightAt.x, kLightAt.y));
     chara_ = addSprite(kCharaPicture, at(kCharaAt.x, kCharaAt.y));
     title_ = addSprite(kTitlePicture, at(kTitleAt.x, kTitleAt.y));

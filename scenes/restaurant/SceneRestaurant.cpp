@@ -221,15 +221,7 @@ const char* SceneRestaurant::recipeSceneName(int recipe) {
 // --- building
 
 void SceneRestaurant::init() {
-    GlobalVar::jniLogEvent(className());
-    registerTouchListener();
-    registerKeyboardListener();
-    frozen = false;
-    nextScene = 0;
-    createBackgroundAndBars(kBackground);
-    computeVerticalOffset();
-    placeBackgroundAndBars();
-    addChild(background, 0);
+    beginCreation(kBackground);
 
     createAnimations();
 

@@ -258,7 +258,17 @@ TEST_F(SimCli, ExamplesRunClean) {
     for (const auto& entry : fs::directory_iterator(QUILLOWEN_EXAMPLES_DIR)) {
         if (entry.path().extension() != ".sim") continue;
         ++count;
-        const SimRun r = run("--seed 1 '" + entry.path().string() + "'", "");
+        // A script that depends on its seed names it in its "# Run:" line.
+        std::string seed = "1";
+        std::ifstream text(entry.path());
+        for (std::string line; std::getline(text, line);) {
+            const auto at = line.find("--seed ");
+            if (line.rfind("#", 0) == 0 && at != std::string::npos) {
+                seed = line.substr(at + 7, line.find(' ', at + 7) - (at + 7));
+                break;
+            }
+        }
+        const SimRun r = run("--seed " + seed + " '" + entry.path().string() + "'", "");
         EXPECT_EQ(r.status, 0) << entry.path() << "\n" << r.err;
         EXPECT_TRUE(r.events("error").empty()) << entry.path() << "\n" << r.out;
     }
