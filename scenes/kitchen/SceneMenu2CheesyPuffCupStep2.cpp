@@ -1,0 +1,386 @@
+#include "scenes/kitchen/SceneMenu2CheesyPuffCupStep2.h"
+
+#include <algorithm>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "scenes/common/SceneRegistry.h"
+
+QUILLOWEN_REGISTER_SCENE(SceneMenu2CheesyPuffCupStep2);
+
+namespace {
+const char* const kBackground = "gfx/BG.jpg";
+const char* const kTrayBack = "gfx/LoyangBelakang.png";
+const char* const kTrayMiddleLip = "gfx/LoyangDepan2.png";
+const char* const kTrayFrontLip = "gfx/LoyangDepan1.png";
+const char* const kSlotBackPurple = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupLoyangUnguBelakang.png";
+const char* const kSlotBackBlue = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupLoyangBiruBelakang.png";
+const char* const kSlotFrontPurple = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupLoyangUnguDepan.png";
+const char* const kSlotFrontBlue = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupLoyangBiruDepan.png";
+const char* const kCupBatter = "gfx/SceneMenu2CheesyPuffCupStep2/AdonanPaperCup.png";
+const char* const kCupShadow = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupBayangan.png";
+const char* const kLeftStackBack = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupBiru1Belakang.png";
+const char* const kRightStackBack = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupUngu1Belakang.png";
+const char* const kPurpleCup = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupUngu2.png";
+const char* const kBlueCup = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupBiru2.png";
+const char* const kBlueStackFront = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupBiru1Depan.png";
+const char* const kPurpleStackFront = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupUngu1Depan.png";
+const char* const kBowlBack = "gfx/SceneMenu2CheesyPuffCupStep2/MangkokBesarBelakang.png";
+const char* const kBowlBatter = "gfx/SceneMenu2CheesyPuffCupStep2/Adonan.png";
+const char* const kBowlFront = "gfx/SceneMenu2CheesyPuffCupStep2/MangkokBesarDepan.png";
+const char* const kLadleBack = "gfx/SceneMenu2CheesyPuffCupStep2/CentongBelakang.png";
+const char* const kLadleBatter = "gfx/SceneMenu2CheesyPuffCupStep2/AdonanCentong.png";
+const char* const kLadleFront = "gfx/SceneMenu2CheesyPuffCupStep2/CentongDepan.png";
+
+const char* const kIngredientSound = "sfx/bahan_masuk";
+const char* const kCupsVoice = "sfx/menu1_step4";
+const char* const kSubtitleVoice = "sfx/menu2_step3";
+// Sounds by effect number: 1 a cup drops into the tray, 2 a scoop, 3 a pour.
+const char* const kEffectSounds[] = {"sfx/jatuh", "sfx/kluk", "sfx/kluk2"};
+constexpr int kCupEffect = 1, kScoopEffect = 2, kPourEffect = 3;
+
+// The tray's cup slots, in the order they are filled.
+constexpr eng::Vec2 kSlotAt[4] = {{200, 470}, {445, 470}, {200, 320}, {445, 320}};
+constexpr eng::Vec2 kSlotBatterBelow{0, -20};
+constexpr eng::Vec2 kSlotFrontBelow{0, -36};
+constexpr eng::Vec2 kTrayBackAt{323, 344};
+constexpr eng::Vec2 kTrayMiddleLipAt{323, 306};
+constexpr eng::Vec2 kTrayFrontLipAt{323, 231};
+constexpr eng::Vec2 kLeftShadowAt{774, 281};
+constexpr eng::Vec2 kRightShadowAt{993, 281};
+constexpr eng::Vec2 kLeftStackBackAt{774, 382};
+constexpr eng::Vec2 kRightStackBackAt{994, 378};
+// Cups 0 and 1 make the left stack (0 on top), 2 and 3 the right one.
+constexpr eng::Vec2 kCupAt[4] = {{780, 395}, {774, 322}, {994, 385}, {994, 318}};
+const char* const kCupPicture[4] = {kPurpleCup, kBlueStackFront, kBlueCup, kPurpleStackFront};
+// The stack fronts once lifted off the stack show a whole cup.
+const char* const kLiftedCupPicture[4] = {kPurpleCup, kBlueCup, kBlueCup, kPurpleCup};
+constexpr float kCupTurn[4] = {-20, 20, 20, -20};
+constexpr eng::Vec2 kBowlBackAt{937, 325};
+constexpr eng::Vec2 kBowlBatterAt{937, 296};
+constexpr eng::Vec2 kBowlFrontAt{937, 276};
+constexpr eng::Vec2 kLadleAt{739, 351};
+constexpr eng::Vec2 kLadleBatterAt{720, 195};
+constexpr eng::Vec2 kLadleFrontAt{718, 191};
+
+constexpr float kPark = 850.f;
+constexpr double kSlideSeconds = 1.0, kBeforeCups = 1.0, kBeforeBatter = 1.0;
+constexpr int kCups = 4;
+constexpr int kHeldZ = 1;
+constexpr int kPlacedTag = 100;  // a cup in the tray; the ladle while it holds batter
+constexpr int kPouredTag = 99;   // the ladle after a pour
+
+// A cup going in: over its slot, then tipped down into it.
+constexpr eng::Vec2 kCupAboveSlot{0, 100};
+constexpr float kCupDrop = 75.f;
+constexpr double kCupShowsAfter = 1.0;
+
+// Scooping and pouring.
+constexpr eng::Vec2 kLadleAboveBowl{0, 250};
+constexpr float kLadleDip = 200.f;
+constexpr double kDipHold = 0.2, kLadleFillsAfter = 1.1, kBowlLowersAfter = 1.2, kBowlLowerSeconds = 0.5;
+constexpr float kBowlLowerStep = 0.05f;
+constexpr eng::Vec2 kLadleAboveCup{0, 175};
+constexpr float kLadleTilt = 5.f;
+constexpr double kLadleTiltSeconds = 0.2, kPourHold = 0.2, kCupFillsAfter = 0.7, kCupFillSeconds = 0.2;
+constexpr double kLadleHomeAfter = 1.1, kBeforeOven = 1.6;
+
+void restack(eng::Node* node) {
+    node->setLocalZOrder(1);
+    node->setLocalZOrder(0);
+}
+}  // namespace
+
+std::string SceneMenu2CheesyPuffCupStep2::backgroundPicture() const {
+    return kBackground;
+}
+
+void SceneMenu2CheesyPuffCupStep2::buildScene() {
+    GlobalVar::jniChangeBannerToBottom();
+
+    trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
+    auto addSlot = [this](int n) {
+        const bool purple = n == 0 || n == 3;
+        const eng::Vec2 c = at(kSlotAt[n].x, kSlotAt[n].y);
+        Slot& slot = slots_[static_cast<std::size_t>(n)];
+        slot.back = addSprite(purple ? kSlotBackPurple : kSlotBackBlue, c);
+        slot.batter = addSprite(kCupBatter, c + kSlotBatterBelow);
+        slot.front = addSprite(purple ? kSlotFrontPurple : kSlotFrontBlue, c + kSlotFrontBelow);
+        for (eng::Node* piece : {slot.back, slot.batter, slot.front}) piece->setVisible(false);
+    };
+    addSlot(0);
+    addSlot(1);
+    trayMiddleLip_ = addSprite(kTrayMiddleLip, at(kTrayMiddleLipAt.x, kTrayMiddleLipAt.y));
+    addSlot(2);
+    addSlot(3);
+    trayFrontLip_ = addSprite(kTrayFrontLip, at(kTrayFrontLipAt.x, kTrayFrontLipAt.y));
+
+    leftShadow_ = addSprite(kCupShadow, at(kLeftShadowAt.x, kLeftShadowAt.y));
+    rightShadow_ = addSprite(kCupShadow, at(kRightShadowAt.x, kRightShadowAt.y));
+    leftStackBack_ = addSprite(kLeftStackBack, at(kLeftStackBackAt.x, kLeftStackBackAt.y));
+    cups_[0] = addSprite(kCupPicture[0], at(kCupAt[0].x, kCupAt[0].y));
+    cups_[1] = addSprite(kCupPicture[1], at(kCupAt[1].x, kCupAt[1].y));
+    rightStackBack_ = addSprite(kRightStackBack, at(kRightStackBackAt.x, kRightStackBackAt.y));
+    cups_[2] = addSprite(kCupPicture[2], at(kCupAt[2].x, kCupAt[2].y));
+    cups_[3] = addSprite(kCupPicture[3], at(kCupAt[3].x, kCupAt[3].y));
+
+    bowlBack_ = addSprite(kBowlBack, at(kBowlBackAt.x, kBowlBackAt.y));
+    bowlBatter_ = addSprite(kBowlBatter, at(kBowlBatterAt.x, kBowlBatterAt.y));
+    bowlFront_ = addSprite(kBowlFront, at(kBowlFrontAt.x, kBowlFrontAt.y));
+    ladle_ = addSprite(kLadleBack, at(kLadleAt.x, kLadleAt.y));
+    for (const auto& [picture, where] :
+         {std::pair{kLadleBatter, kLadleBatterAt}, std::pair{kLadleFront, kLadleFrontAt}}) {
+        auto* child = eng::Sprite::create(picture);
+        child->setPosition(at(where.x, where.y));
+        CustomVar::addChildToParent(ladle_, child);
+        if (picture == kLadleBatter) ladleBatter_ = child;
+    }
+    ladleBatter_->setVisible(false);
+}
+
+void SceneMenu2CheesyPuffCupStep2::openScene() {
+    for (eng::Node* node : {cups_[0], cups_[1], cups_[2], cups_[3], leftStackBack_, rightStackBack_,
+                            leftShadow_, rightShadow_, ladle_, bowlBack_, bowlFront_, bowlBatter_}) {
+        node->setPositionX(node->getPositionX() + kPark);
+    }
+    bahanMasuk();
+    for (eng::Sprite* node : {trayBack_, trayMiddleLip_, trayFrontLip_}) {
+        node->setPositionX(node->getPositionX() - kPark);
+        node->runAction(eng::MoveBy::create(kSlideSeconds, {kPark, 0}));
+    }
+}
+
+void SceneMenu2CheesyPuffCupStep2::afterOpening() {
+    StepScene::afterOpening();
+    runAction(eng::Sequence::create({
+        eng::DelayTime::create(kBeforeCups),
+        eng::CallFunc::create([this] { step1Masuk(); }),
+    }));
+}
+
+void SceneMenu2CheesyPuffCupStep2::step1Masuk() {
+    phase = 1;
+    bahanMasuk();
+    GlobalVar::playEffect(kCupsVoice);
+    for (eng::Sprite* node : {cups_[0], cups_[1], cups_[2], cups_[3], leftStackBack_, rightStackBack_,
+                              leftShadow_, rightShadow_}) {
+        node->runAction(eng::MoveBy::create(kSlideSeconds, {-kPark, 0}));
+    }
+}
+
+void SceneMenu2CheesyPuffCupStep2::step2Masuk() {
+    phase = 2;
+    bahanMasuk();
+    subtitle();
+    for (eng::Sprite* node : {bowlBack_, bowlFront_, bowlBatter_, ladle_}) {
+        node->runAction(eng::MoveBy::create(kSlideSeconds, {-kPark, 0}));
+    }
+}
+
+void SceneMenu2CheesyPuffCupStep2::beforeClosing() {
+    // The other screens keep the banner at the top.
+    GlobalVar::jniChangeBannerToTop();
+    if (nextScene == 1) CustomVar::callerScene = 2;
+}
+
+// --- touches
+
+bool SceneMenu2CheesyPuffCupStep2::touchBegan(eng::Touch* touch) {
+    const eng::Vec2 p = touch->location;
+    if (phase == 1) {
+        const int cup = cupUnder(p);
+        if (cup != -1) takeCup(cup);
+    } else if (phase == 2 && ladle_->getBoundingBox().containsPoint(p) &&
+               ladle_->getNumberOfRunningActions() == 0) {
+        ladleDragging_ = true;
+        ladle_->setLocalZOrder(kHeldZ);
+        pickUp_ = ladle_->getPosition();
+    }
+    return true;
+}
+
+int SceneMenu2CheesyPuffCupStep2::cupUnder(eng::Vec2 p) const {
+    auto takeable = [this](int c) {
+        const eng::Sprite* cup = cups_[static_cast<std::size_t>(c)];
+        return cup->getNumberOfRunningActions() == 0 && cup->getTag() != kPlacedTag;
+    };
+    for (int c = 0; c < kCups; ++c) {
+        if (!cups_[static_cast<std::size_t>(c)]->getBoundingBox().containsPoint(p) || !takeable(c)) continue;
+        // A stack's lower cup stays until its top cup has gone: touching it lifts the top one.
+        const bool lowerCup = c == 1 || c == 3;
+        if (lowerCup && cups_[static_cast<std::size_t>(c - 1)]->getTag() != kPlacedTag) {
+            return takeable(c - 1) ? c - 1 : -1;
+        }
+        return c;
+    }
+    return -1;
+}
+
+void SceneMenu2CheesyPuffCupStep2::takeCup(int cup) {
+    selectedCup_ = cup;
+    eng::Sprite* node = cups_[static_cast<std::size_t>(cup)];
+    if (cup == 1 || cup == 3) {
+        // The last cup of a stack: the stack is gone.
+        (cup == 1 ? leftShadow_ : rightShadow_)->setVisible(false);
+        (cup == 1 ? leftStackBack_ : rightStackBack_)->setVisible(false);
+        node->initWithFile(kLiftedCupPicture[cup]);
+    }
+    node->setLocalZOrder(kHeldZ);
+    pickUp_ = node->getPosition();
+}
+
+void SceneMenu2CheesyPuffCupStep2::touchMoved(eng::Touch* touch) {
+    if (selectedCup_ != -1) {
+        cups_[static_cast<std::size_t>(selectedCup_)]->setPosition(touch->location);
+    } else if (ladleDragging_) {
+        ladle_->setPosition(touch->location);
+    }
+}
+
+void SceneMenu2CheesyPuffCupStep2::touchEnded(eng::Touch* touch) {
+    (void)touch;
+    if (selectedCup_ != -1) {
+        const int cup = selectedCup_;
+        selectedCup_ = -1;
+        dropCup(cup);
+    } else if (ladleDragging_) {
+        ladleDragging_ = false;
+        dropLadle();
+    }
+}
+
+void SceneMenu2CheesyPuffCupStep2::dropCup(int d) {
+    eng::Sprite* cup = cups_[static_cast<std::size_t>(d)];
+    if (!cup->getBoundingBox().intersectsRect(trayBack_->getBoundingBox())) {
+        returnCup(d);
+        return;
+    }
+    cup->setTag(kPlacedTag);
+    const eng::Vec2 slot = at(kSlotAt[d].x, kSlotAt[d].y);
+    cup->runAction(eng::Sequence::create({
+        eng::MoveTo::create(0.5, slot + kCupAboveSlot),
+        eng::Spawn::create(
+            {eng::RotateBy::create(0.5, kCupTurn[d]), eng::MoveBy::create(0.5, {0, -kCupDrop})}),
+        eng::Hide::create(),
+        soundEffectLater(kCupEffect),
+    }));
+    const Slot& s = slots_[static_cast<std::size_t>(d)];
+    for (eng::Node* piece : {s.back, s.front}) {
+        piece->runAction(
+            eng::Sequence::create({eng::DelayTime::create(kCupShowsAfter), eng::Show::create()}));
+    }
+    const bool allPlaced = std::all_of(cups_.begin(), cups_.end(),
+                                       [](const eng::Sprite* c) { return c->getTag() == kPlacedTag; });
+    if (allPlaced && !cupsDone_) {
+        cupsDone_ = true;
+        runAction(eng::Sequence::create({
+            eng::DelayTime::create(kBeforeBatter),
+            eng::CallFunc::create([this] { step2Masuk(); }),
+        }));
+    }
+}
+
+void SceneMenu2CheesyPuffCupStep2::returnCup(int d) {
+    eng::Sprite* cup = cups_[static_cast<std::size_t>(d)];
+    cup->setPosition(pickUp_);
+    if (d == 1 || d == 3) {
+        (d == 1 ? leftShadow_ : rightShadow_)->setVisible(true);
+        (d == 1 ? leftStackBack_ : rightStackBack_)->setVisible(true);
+        cup->initWithFile(kCupPicture[d]);
+    } else {
+        // The top cup sits behind its stack's front again.
+        cup->setLocalZOrder(0);
+        restack(cups_[static_cast<std::size_t>(d + 1)]);
+    }
+}
+
+void SceneMenu2CheesyPuffCupStep2::dropLadle() {
+    const eng::Rect box = ladle_->getBoundingBox();
+    const bool full = ladle_->getTag() == kPlacedTag;
+    // Four cups, filled in slot order: nothing more once they are full.
+    const bool cupsLeft = filledCups_ < kCups;
+    if (cupsLeft && !full && box.intersectsRect(bowlBack_->getBoundingBox())) {
+        scoop();
+    } else if (cupsLeft && full && box.intersectsRect(trayBack_->getBoundingBox())) {
+        pour();
+    } else {
+        ladle_->setPosition(pickUp_);
+    }
+}
+
+void SceneMenu2CheesyPuffCupStep2::scoop() {
+    ladle_->setTag(kPlacedTag);
+    ladle_->runAction(eng::Sequence::create({
+        eng::MoveTo::create(0.5, bowlBatter_->getPosition() + kLadleAboveBowl),
+        eng::CallFunc::create([this] { setOrders(); }),
+        eng::MoveBy::create(0.5, {0, -kLadleDip}),
+        soundEffectLater(kScoopEffect),
+        eng::DelayTime::create(kDipHold),
+        eng::MoveBy::create(0.5, {0, kLadleDip}),
+    }));
+    ladleBatter_->runAction(
+        eng::Sequence::create({eng::DelayTime::create(kLadleFillsAfter), eng::Show::create()}));
+    const float lowered = std::max(0.f, bowlBatter_->getScaleY() - kBowlLowerStep);
+    bowlBatter_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kBowlLowersAfter),
+        eng::ScaleTo::create(kBowlLowerSeconds, 1.f, lowered),
+    }));
+}
+
+void SceneMenu2CheesyPuffCupStep2::pour() {
+    ladle_->setTag(kPouredTag);
+    const int d = filledCups_++;
+    const eng::Vec2 slot = at(kSlotAt[d].x, kSlotAt[d].y);
+    ladle_->runAction(eng::Sequence::create({
+        eng::MoveTo::create(0.5, slot + kLadleAboveCup),
+        eng::RotateBy::create(kLadleTiltSeconds, -kLadleTilt),
+        soundEffectLater(kPourEffect),
+        eng::DelayTime::create(kPourHold),
+        eng::RotateBy::create(kLadleTiltSeconds, kLadleTilt),
+    }));
+    ladleBatter_->runAction(
+        eng::Sequence::create({eng::DelayTime::create(kCupFillsAfter), eng::Hide::create()}));
+    eng::Sprite* batter = slots_[static_cast<std::size_t>(d)].batter;
+    batter->setScale(0.f);
+    batter->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kCupFillsAfter),
+        eng::Show::create(),
+        eng::ScaleTo::create(kCupFillSeconds, 1.f),
+    }));
+    if (filledCups_ == kCups) {
+        ladle_->runAction(eng::Sequence::create({
+            eng::DelayTime::create(kLadleHomeAfter),
+            eng::MoveTo::create(0.5, pickUp_),
+        }));
+        nextScene = 1;
+        runAction(eng::Sequence::create({
+            eng::DelayTime::create(kBeforeOven),
+            eng::CallFunc::create([this] { playClosing(); }),
+        }));
+    }
+}
+
+// --- stacking and sounds
+
+void SceneMenu2CheesyPuffCupStep2::setOrders() {
+    ladle_->setLocalZOrder(0);
+    restack(bowlFront_);
+}
+
+eng::CallFunc* SceneMenu2CheesyPuffCupStep2::soundEffectLater(int effect) {
+    return eng::CallFunc::create([this, effect] {
+        effect_ = effect;
+        soundEffect();
+    });
+}
+
+void SceneMenu2CheesyPuffCupStep2::soundEffect() {
+    if (effect_ >= 1 && effect_ <= kPourEffect) GlobalVar::playEffect(kEffectSounds[effect_ - 1]);
+}
+
+void SceneMenu2CheesyPuffCupStep2::subtitle() {
+    GlobalVar::playEffect(kSubtitleVoice);
+}
+void SceneMenu2CheesyPuffCupStep2::bahanMasuk() {
+    GlobalVar::playEffect(kIngredientSound);
+}

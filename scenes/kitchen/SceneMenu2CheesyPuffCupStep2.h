@@ -1,0 +1,77 @@
+#pragma once
+// Cheesy puff cup, second kitchen step: the player sets four paper cups into the baking tray, then
+// ladles the whisked batter from the bowl into each cup (scoop, pour, four times); the tray goes
+// to the oven. The one kitchen screen that keeps the banner advert at the bottom: its content sits
+// higher to leave room, and the banner goes back to the top whichever way the screen is left.
+
+#include <array>
+#include <string>
+
+#include "engine/Sprite.h"
+#include "scenes/common/StepScene.h"
+
+class SceneMenu2CheesyPuffCupStep2 : public StepScene {
+public:
+    static eng::Scene* createScene() { return SceneBase::create<SceneMenu2CheesyPuffCupStep2>(); }
+    const char* className() const override { return "SceneMenu2CheesyPuffCupStep2"; }
+
+protected:
+    std::string backgroundPicture() const override;
+    void buildScene() override;
+    void openScene() override;
+    void afterOpening() override;
+    std::string nextSceneName() const override { return "SceneMenu1BaconEggMuffinStep4"; }
+    void beforeClosing() override;
+
+    bool touchBegan(eng::Touch* touch) override;
+    void touchMoved(eng::Touch* touch) override;
+    void touchEnded(eng::Touch* touch) override;
+    bool isHolding() const override { return selectedCup_ != -1 || ladleDragging_; }
+
+private:
+    struct Slot {
+        eng::Sprite* back = nullptr;
+        eng::Sprite* batter = nullptr;
+        eng::Sprite* front = nullptr;
+    };
+
+    void step1Masuk();
+    void step2Masuk();
+    void setOrders();
+    void soundEffect();
+    void subtitle();
+    void bahanMasuk();
+    // A call-back that chooses the sound when it plays.
+    eng::CallFunc* soundEffectLater(int effect);
+
+    int cupUnder(eng::Vec2 p) const;
+    void takeCup(int cup);
+    void dropCup(int cup);
+    void returnCup(int cup);
+    void dropLadle();
+    void scoop();
+    void pour();
+
+    int phase = 1;  // 1 cups, 2 batter
+    int selectedCup_ = -1;
+    bool ladleDragging_ = false;
+    eng::Vec2 pickUp_;
+    int filledCups_ = 0;
+    int effect_ = -1;
+    bool cupsDone_ = false;
+
+    eng::Sprite* trayBack_ = nullptr;
+    eng::Sprite* trayMiddleLip_ = nullptr;
+    eng::Sprite* trayFrontLip_ = nullptr;
+    std::array<Slot, 4> slots_{};
+    std::array<eng::Sprite*, 4> cups_{};
+    eng::Sprite* leftShadow_ = nullptr;
+    eng::Sprite* rightShadow_ = nullptr;
+    eng::Sprite* leftStackBack_ = nullptr;
+    eng::Sprite* rightStackBack_ = nullptr;
+    eng::Sprite* bowlBack_ = nullptr;
+    eng::Sprite* bowlBatter_ = nullptr;
+    eng::Sprite* bowlFront_ = nullptr;
+    eng::Sprite* ladle_ = nullptr;
+    eng::Sprite* ladleBatter_ = nullptr;
+};
