@@ -1,0 +1,415 @@
+#include "scenes/kitchen/SceneMenu5FavoritEggCakeStep2.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "engine/Audio.h"
+#include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/EggCakeKitchen.h"
+
+QUILLOWEN_REGISTER_SCENE(SceneMenu5FavoritEggCakeStep2);
+
+using namespace egg_cake;
+
+namespace {
+const char* const kBackground = "gfx/SceneMenu5FavoritEggCakeStep2/BG.jpg";
+const char* const kMould = "gfx/SceneMenu5FavoritEggCakeStep2/Cetakan.png";
+const char* const kOilFilm = "gfx/SceneMenu5FavoritEggCakeStep2/CetakanMinyak.png";
+const char* const kBakedCake = "gfx/SceneMenu5FavoritEggCakeStep2/AdonanMatang.png";
+const char* const kRawBatter = "gfx/SceneMenu5FavoritEggCakeStep2/AdonanCetakan.png";
+const char* const kLid = "gfx/SceneMenu5FavoritEggCakeStep2/CetakanTutup.png";
+const char* const kBowlBack = "gfx/SceneMenu5FavoritEggCakeStep2/MangkokAdonanBelakang.png";
+const char* const kBowlBatter = "gfx/SceneMenu5FavoritEggCakeStep2/AdonanMangkok.png";
+const char* const kBowlFront = "gfx/SceneMenu5FavoritEggCakeStep2/MangkokAdonanDepan.png";
+const char* const kKnobSheet = "gfx/SceneMenu5FavoritEggCakeStep2/AnimButtonKompor.png";
+const char* const kTimerMarker = "gfx/SceneMenu5FavoritEggCakeStep2/Termo.png";
+const char* const kSprayShadow = "gfx/SprayBayangan.png";
+const char* const kSpray = "gfx/Spray.png";
+const char* const kMistTexture = "gfx/SceneMenu1BaconEggMuffinStep2/SprayLoyang.png";
+const char* const kLadle = "gfx/SceneMenu5FavoritEggCakeStep2/CentongBelakang2.png";
+const char* const kLadleBatter = "gfx/SceneMenu5FavoritEggCakeStep2/CentongIsi.png";
+const char* const kLadleFront = "gfx/SceneMenu5FavoritEggCakeStep2/CentongDepan2.png";
+
+constexpr eng::Vec2 kHoles[4] = {{189, 358}, {382, 358}, {190, 234}, {382, 234}};
+constexpr float kBakedCakeAbove = 10.f;
+constexpr eng::Vec2 kMouldAt{286, 261};
+constexpr eng::Vec2 kLidAt{286, 304};
+constexpr eng::Vec2 kBowlBackAt{938, 232};
+constexpr eng::Vec2 kBowlBatterAt{934, 199};
+constexpr eng::Vec2 kBowlFrontAt{939, 187};
+constexpr eng::Vec2 kKnobAt{58, 92};
+constexpr eng::Vec2 kTimerMarkerAt{161, 500};
+constexpr eng::Vec2 kSprayShadowAt{899, 114};
+constexpr eng::Vec2 kSprayAt{901, 231};
+constexpr eng::Vec2 kSprayPutBackAt{910, 272};
+constexpr eng::Vec2 kLadleAt{730, 219};
+constexpr eng::Vec2 kLadleBatterAt{715, 119};
+constexpr eng::Vec2 kLadleFrontAt{718, 99};
+
+constexpr float kPark = 850.f;
+constexpr float kLidPark = 1100.f;
+constexpr float kLidSlide = 500.f;
+constexpr double kSlideSeconds = 1.0;
+constexpr double kSubtitleDelay = 1.0;
+constexpr int kFullTag = 100;  // the ladle holds batter; the lid is on
+constexpr int kEmptiedTag = 99;
+
+// Knob: two frames of 120 x 100 side by side.
+constexpr float kKnobFrameWidth = 120.f, kKnobFrameHeight = 100.f;
+constexpr float kKnobFrameDelay = 0.2f;
+
+// Spray and its mist.
+constexpr float kSprayHeldTilt = -15.f;
+constexpr int kSprayHeldZ = 2;
+constexpr eng::Vec2 kMistAt{65, 325};  // in the spray's own space
+constexpr float kMistSpeed = 200.f, kMistAngle = 250.f, kMistLife = 1.f;
+constexpr std::uint8_t kOiled = 250;
+constexpr double kOilToBatterDelay = 2.0;
+
+// Ladle.
+constexpr float kLadleAboveBatter = 250.f, kLadleDip = 150.f;
+constexpr double kLadleMove = 0.5, kLadlePause = 0.2;
+constexpr double kLadleFillsAfter = 1.1, kBowlEmptiesAfter = 1.2, kBowlEmptySeconds = 0.5;
+constexpr float kBowlEmptiesBy = 0.05f;
+constexpr eng::Vec2 kPourFromHole{-75, 100};
+constexpr float kPourTilt = 45.f;
+constexpr double kPourTiltBack = 0.2;
+constexpr double kHoleFillsAfter = 0.5, kHoleFillSeconds = 0.2;
+constexpr double kLadleHomeAfter = 0.9, kLadleHomeSeconds = 0.5;
+constexpr double kBatterAwayAfter = 1.4;
+constexpr double kBeforeLid = 1.0;
+
+// Lid and baking.
+constexpr double kLidOnSeconds = 0.5;
+constexpr double kBakeStart = 0.25, kBakeSeconds = 4.75;
+constexpr float kTimerTravel = 265.f;
+constexpr double kBakedFadeIn = 1.0;
+constexpr double kBellToClosing = 1.5;
+
+constexpr int kSoundScoop = 1, kSoundPour = 2;
+}  // namespace
+
+std::string SceneMenu5FavoritEggCakeStep2::backgroundPicture() const {
+    return kBackground;
+}
+
+void SceneMenu5FavoritEggCakeStep2::buildScene() {
+    mould_ = addSprite(kMould, at(kMouldAt.x, kMouldAt.y));
+    for (std::size_t k = 0; k < std::size(kHoles); ++k) {
+        const eng::Vec2 hole = kHoles[k];
+        oilFilms_[k] = addSprite(kOilFilm, at(hole.x, hole.y));
+        oilFilms_[k]->setOpacity(0);
+        bakedCakes_[k] = addSprite(kBakedCake, at(hole.x, hole.y + kBakedCakeAbove));
+        bakedCakes_[k]->setOpacity(0);
+        rawBatter_[k] = addSprite(kRawBatter, at(hole.x, hole.y));
+        rawBatter_[k]->setVisible(false);
+    }
+    lid_ = addSprite(kLid, at(kLidAt.x, kLidAt.y));
+    bowlBack_ = addSprite(kBowlBack, at(kBowlBackAt.x, kBowlBackAt.y));
+    bowlBatter_ = addSprite(kBowlBatter, at(kBowlBatterAt.x, kBowlBatterAt.y));
+    bowlFront_ = addSprite(kBowlFront, at(kBowlFrontAt.x, kBowlFrontAt.y));
+
+    auto* still =
+        eng::SpriteFrame::create(kKnobSheet, eng::Rect(0.f, 0.f, kKnobFrameWidth, kKnobFrameHeight));
+    auto* turned = eng::SpriteFrame::create(
+        kKnobSheet, eng::Rect(kKnobFrameWidth, 0.f, kKnobFrameWidth, kKnobFrameHeight));
+    knobAnimation_ = eng::Animation::create({still, turned}, kKnobFrameDelay);
+    knob_ = eng::Sprite::createWithSpriteFrame(still);
+    knob_->setPosition(at(kKnobAt.x, kKnobAt.y));
+    addChild(knob_);
+    timerMarker_ = addSprite(kTimerMarker, at(kTimerMarkerAt.x, kTimerMarkerAt.y));
+
+    sprayShadow_ = addSprite(kSprayShadow, at(kSprayShadowAt.x, kSprayShadowAt.y));
+    spray_ = addSprite(kSpray, at(kSprayAt.x, kSprayAt.y));
+    mist_ = eng::ParticleSystem::createFireworks();
+    mist_->setTextureFile(kMistTexture);
+    mist_->setDuration(-1.f);
+    mist_->setSpeed(kMistSpeed);
+    mist_->setAngle(kMistAngle);
+    mist_->setLife(kMistLife);
+    mist_->setBlendAdditive(true);
+    mist_->setAutoRemoveOnFinish(true);
+    mist_->setEmissionRate(0.f);
+    mist_->setPosition(kMistAt);
+    spray_->addChild(mist_.get());
+
+    ladle_ = addSprite(kLadle, at(kLadleAt.x, kLadleAt.y));
+    ladleBatter_ = addSprite(kLadleBatter, at(kLadleBatterAt.x, kLadleBatterAt.y));
+    ladleBatter_->setVisible(false);
+    CustomVar::addChildToParent(ladle_, ladleBatter_);
+    CustomVar::addChildToParent(ladle_, addSprite(kLadleFront, at(kLadleFrontAt.x, kLadleFrontAt.y)));
+}
+
+void SceneMenu5FavoritEggCakeStep2::openScene() {
+    for (eng::Node* node : {spray_, sprayShadow_, bowlBack_, bowlBatter_, bowlFront_, ladle_}) {
+        node->setPositionX(node->getPositionX() + kPark);
+    }
+    lid_->setPositionX(lid_->getPositionX() + kLidPark);
+    step1Masuk();
+}
+
+void SceneMenu5FavoritEggCakeStep2::afterOpening() {
+    StepScene::afterOpening();
+    runAction(seq({eng::DelayTime::create(kSubtitleDelay), call([this] { subtitle(); })}));
+}
+
+// --- sounds
+
+void SceneMenu5FavoritEggCakeStep2::subtitle() {
+    GlobalVar::playEffect("sfx/menu1_step3");
+}
+
+void SceneMenu5FavoritEggCakeStep2::bahanMasuk() {
+    GlobalVar::playEffect("sfx/bahan_masuk");
+}
+
+void SceneMenu5FavoritEggCakeStep2::soundEffect() {
+    if (soundChoice == kSoundScoop) GlobalVar::playEffect("sfx/kluk");
+    if (soundChoice == kSoundPour) GlobalVar::playEffect("sfx/kluk2");
+}
+
+void SceneMenu5FavoritEggCakeStep2::sBel() {
+    GlobalVar::playEffect("sfx/bel_oven");
+    GlobalVar::playEffect("sfx/feedback_nice_work");
+}
+
+void SceneMenu5FavoritEggCakeStep2::stopSpraySound() {
+    if (loopSoundId != 0) {
+        eng::audio()->stopEffect(loopSoundId);
+        loopSoundId = 0;
+    }
+}
+
+void SceneMenu5FavoritEggCakeStep2::setOrders() {
+    ladle_->setLocalZOrder(0);
+    bringToFront(bowlFront_);
+}
+
+// --- sub-steps
+
+void SceneMenu5FavoritEggCakeStep2::step1Masuk() {
+    phase = 1;
+    bahanMasuk();
+    for (eng::Node* node : {spray_, sprayShadow_})
+        node->runAction(eng::MoveBy::create(kSlideSeconds, {-kPark, 0.f}));
+}
+
+void SceneMenu5FavoritEggCakeStep2::step2Masuk() {
+    phase = 2;
+    GlobalVar::playEffect("sfx/menu2_step3");
+    bahanMasuk();
+    for (eng::Node* node : {ladle_, bowlBack_, bowlFront_, bowlBatter_}) {
+        node->runAction(eng::MoveBy::create(kSlideSeconds, {-kPark, 0.f}));
+    }
+}
+
+void SceneMenu5FavoritEggCakeStep2::step3Masuk() {
+    phase = 3;
+    bahanMasuk();
+    lid_->runAction(eng::MoveBy::create(kSlideSeconds, {-kLidSlide, 0.f}));
+}
+
+// --- touches
+
+bool SceneMenu5FavoritEggCakeStep2::touchBegan(eng::Touch* touch) {
+    const eng::Vec2 p = touch->location;
+    if (phase == 1 && idle(spray_) && hit(spray_, p)) {
+        holdingSpray_ = true;
+        spray_->setRotation(kSprayHeldTilt);
+        spray_->setLocalZOrder(kSprayHeldZ);
+        sprayShadow_->setVisible(false);
+    } else if (phase == 2 && idle(ladle_) && hit(ladle_, p)) {
+        holdingLadle_ = true;
+        ladle_->setLocalZOrder(1);
+        returnPoint = ladle_->getPosition();
+    } else if (phase == 3 && idle(lid_) && lid_->getTag() != kFullTag && hit(lid_, p)) {
+        holdingLid_ = true;
+        returnPoint = lid_->getPosition();
+    } else if (phase == 4 && !idle(knob_) && lid_->getTag() == kFullTag && hit(knob_, p)) {
+        turnKnob();
+    }
+    // Every touch is accepted, even one that hits nothing.
+    return true;
+}
+
+void SceneMenu5FavoritEggCakeStep2::touchMoved(eng::Touch* touch) {
+    if (holdingSpray_) {
+        spray(touch->location);
+    } else if (holdingLadle_) {
+        ladle_->setPosition(touch->location);
+    } else if (holdingLid_) {
+        lid_->setPosition(touch->location);
+    }
+}
+
+void SceneMenu5FavoritEggCakeStep2::touchEnded(eng::Touch* touch) {
+    (void)touch;
+    stopSpraySound();
+    if (holdingSpray_) {
+        releaseSpray();
+    } else if (holdingLadle_) {
+        releaseLadle();
+    } else if (holdingLid_) {
+        releaseLid();
+    }
+}
+
+bool SceneMenu5FavoritEggCakeStep2::overMould(const eng::Node* node) const {
+    return overlaps(node, mould_);
+}
+
+// --- sub-step 1, oil
+
+void SceneMenu5FavoritEggCakeStep2::setMist(bool on) {
+    mist_->setEmissionRate(on ? static_cast<float>(mist_->getTotalParticles()) / mist_->getLife() : 0.f);
+}
+
+void SceneMenu5FavoritEggCakeStep2::spray(eng::Vec2 p) {
+    spray_->setPosition(p);
+    // The nozzle: a strip above the middle of the spray's top edge.
+    const eng::Size size = spray_->getContentSize();
+    const eng::Rect nozzle(p.x, p.y + size.height * 0.5f, size.width / 8.f, size.height / 4.f);
+    if (!nozzle.intersectsRect(mould_->getBoundingBox())) return;
+    if (loopSoundId == 0) loopSoundId = GlobalVar::playEffectLoop("sfx/spread");
+    setMist(true);
+    ++oilLevel;
+    for (eng::Sprite* film : oilFilms_) film->setOpacity(oilLevel);
+    if (oilLevel < kOiled) return;
+
+    for (eng::Sprite* film : oilFilms_) film->setOpacity(255);
+    stopSpraySound();
+    setMist(false);
+    holdingSpray_ = false;
+    nextScene = 1;
+    spray_->runAction(eng::MoveBy::create(kSlideSeconds, {-kPark, 0.f}));
+    runAction(seq({eng::DelayTime::create(kOilToBatterDelay), call([this] { step2Masuk(); })}));
+}
+
+void SceneMenu5FavoritEggCakeStep2::releaseSpray() {
+    holdingSpray_ = false;
+    // Left over the mould it stays, mist and all, until it is picked up again.
+    if (overMould(spray_)) return;
+    setMist(false);
+    spray_->setRotation(0.f);
+    spray_->setPosition(at(kSprayPutBackAt.x, kSprayPutBackAt.y));
+    sprayShadow_->setVisible(true);
+}
+
+// --- sub-step 2, batter
+
+void SceneMenu5FavoritEggCakeStep2::releaseLadle() {
+    holdingLadle_ = false;
+    if (overlaps(ladle_, bowlBack_) && ladle_->getTag() != kFullTag) {
+        fillLadle();
+    } else if (overMould(ladle_) && ladle_->getTag() == kFullTag && counter < 4) {
+        pourLadle();
+    } else {
+        ladle_->setPosition(returnPoint);
+    }
+}
+
+void SceneMenu5FavoritEggCakeStep2::fillLadle() {
+    soundChoice = kSoundScoop;
+    ladle_->setTag(kFullTag);
+    const eng::Vec2 batter = bowlBatter_->getPosition();
+    ladle_->runAction(seq({
+        eng::MoveTo::create(kLadleMove, {batter.x, batter.y + kLadleAboveBatter}),
+        call([this] { setOrders(); }),
+        eng::MoveBy::create(kLadleMove, {0.f, -kLadleDip}),
+        call([this] {
+            soundChoice = kSoundScoop;
+            soundEffect();
+        }),
+        eng::DelayTime::create(kLadlePause),
+        eng::MoveBy::create(kLadleMove, {0.f, kLadleDip}),
+    }));
+    ladleBatter_->runAction(seq({eng::DelayTime::create(kLadleFillsAfter), eng::Show::create()}));
+    const float emptier = std::max(0.f, bowlBatter_->getScaleY() - kBowlEmptiesBy);
+    bowlBatter_->runAction(seq({
+        eng::DelayTime::create(kBowlEmptiesAfter),
+        eng::ScaleTo::create(kBowlEmptySeconds, 1.f, emptier),
+    }));
+}
+
+void SceneMenu5FavoritEggCakeStep2::pourLadle() {
+    soundChoice = kSoundPour;
+    ladle_->setTag(kEmptiedTag);
+    // Holes fill in order, wherever on the mould the ladle is dropped.
+    const std::size_t f = static_cast<std::size_t>(std::clamp(counter, 0, 3));
+    ++counter;
+    const eng::Vec2 hole = at(kHoles[f].x, kHoles[f].y);
+    ladle_->runAction(seq({
+        eng::Spawn::create({eng::RotateBy::create(kLadleMove, -kPourTilt),
+                            eng::MoveTo::create(kLadleMove, hole + kPourFromHole)}),
+        call([this] {
+            soundChoice = kSoundPour;
+            soundEffect();
+        }),
+        eng::DelayTime::create(kLadlePause),
+        eng::RotateBy::create(kPourTiltBack, kPourTilt),
+    }));
+    ladleBatter_->runAction(seq({eng::DelayTime::create(kHoleFillsAfter), eng::Hide::create()}));
+    rawBatter_[f]->setScale(0.f);
+    rawBatter_[f]->runAction(seq({
+        eng::DelayTime::create(kHoleFillsAfter),
+        eng::Show::create(),
+        eng::ScaleTo::create(kHoleFillSeconds, 1.f),
+    }));
+    if (counter < 4) return;
+
+    // All four holes are full: the ladle and the bowl leave, the lid comes.
+    ladle_->runAction(seq({
+        eng::DelayTime::create(kLadleHomeAfter),
+        eng::MoveTo::create(kLadleHomeSeconds, returnPoint),
+        eng::MoveBy::create(kSlideSeconds, {kPark, 0.f}),
+    }));
+    for (eng::Node* node : {bowlBack_, bowlFront_, bowlBatter_}) {
+        node->runAction(seq(
+            {eng::DelayTime::create(kBatterAwayAfter), eng::MoveBy::create(kSlideSeconds, {kPark, 0.f})}));
+    }
+    runAction(seq({
+        eng::DelayTime::create(kBatterAwayAfter),
+        call([this] { bahanMasuk(); }),
+        eng::DelayTime::create(kBeforeLid),
+        call([this] { step3Masuk(); }),
+    }));
+}
+
+// --- sub-steps 3 and 4, lid and stove
+
+void SceneMenu5FavoritEggCakeStep2::releaseLid() {
+    holdingLid_ = false;
+    if (!overMould(lid_)) {
+        lid_->setPosition(returnPoint);
+        return;
+    }
+    phase = 4;
+    lid_->setTag(kFullTag);
+    lid_->runAction(eng::MoveTo::create(kLidOnSeconds, at(kLidAt.x, kLidAt.y)));
+    knob_->runAction(eng::RepeatForever::create(eng::Animate::create(knobAnimation_.get())));
+}
+
+void SceneMenu5FavoritEggCakeStep2::turnKnob() {
+    nextScene = 1;
+    GlobalVar::playEffect("sfx/klek");
+    knob_->stopAllActions();
+    timerMarker_->runAction(seq({
+        eng::Show::create(),
+        eng::DelayTime::create(kBakeStart),
+        eng::MoveBy::create(kBakeSeconds, {kTimerTravel, 0.f}),
+        call([this] { sBel(); }),
+        eng::DelayTime::create(kBellToClosing),
+        call([this] { playClosing(); }),
+    }));
+    for (eng::Sprite* raw : rawBatter_) {
+        raw->runAction(seq(
+            {eng::DelayTime::create(kBakeStart), eng::FadeOut::create(kBakeSeconds), eng::Hide::create()}));
+    }
+    for (eng::Sprite* cake : bakedCakes_) {
+        cake->runAction(seq(
+            {eng::DelayTime::create(kBakeStart), eng::FadeIn::create(kBakedFadeIn), eng::Show::create()}));
+    }
+}
