@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 
 #include "engine/Action.h"
 #include "engine/Node.h"
@@ -56,6 +57,14 @@ eng::Vec2 tablePoint(const std::array<eng::Vec2, N>& table, int n, int verticalO
 // The 1 s horizontal slide that brings things in and takes them away.
 inline eng::Action* slideBy(float dx, double seconds = 1.0) {
     return eng::MoveBy::create(seconds, {dx, 0});
+}
+inline eng::Action* seq(std::initializer_list<eng::Action*> actions) {
+    return eng::Sequence::create(actions);
+}
+// "z-order 1, then 0": drawn above every z-0 sibling.
+inline void bringToFront(eng::Node* node) {
+    node->setLocalZOrder(1);
+    node->setLocalZOrder(0);
 }
 inline eng::Action* call(std::function<void()> f) {
     return eng::CallFunc::create(std::move(f));

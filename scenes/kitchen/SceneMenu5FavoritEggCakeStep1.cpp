@@ -7,11 +7,11 @@
 #include "engine/Audio.h"
 #include "engine/ParticleSystem.h"
 #include "scenes/common/SceneRegistry.h"
-#include "scenes/kitchen/EggCakeKitchen.h"
+#include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu5FavoritEggCakeStep1);
 
-using namespace egg_cake;
+using namespace kitchen;
 
 namespace {
 #define PIC "gfx/SceneMenu5FavoritEggCakeStep1/"
@@ -93,7 +93,6 @@ constexpr eng::Vec2 kCheeseAt{670, 138};
 constexpr float kPark = 850.f;
 constexpr float kMixerPark = 640.f;
 constexpr double kSlideSeconds = 1.0;
-constexpr int kUsedTag = 100;
 
 // Milk stream: four frames of 120 x 330 side by side.
 constexpr int kMilkFrames = 4;
@@ -426,10 +425,11 @@ void SceneMenu5FavoritEggCakeStep1::startDrag(eng::Sprite* object, eng::Sprite* 
 
 bool SceneMenu5FavoritEggCakeStep1::take(Held held, eng::Vec2 p) {
     const Draggable& d = draggables_[held];
-    if (!idle(d.object) || d.object->getTag() == kUsedTag) return false;
+    if (!isIdle(d.object) || d.object->getTag() == kUsedTag) return false;
     // The spoon is taken by its bowl or by its handle.
-    const bool touched = hit(d.object, p) || (held == kHeldFlourSpoon &&
-                                              hit(flourSpoonFront_, flourSpoon_->convertToNodeSpace(p)));
+    const bool touched =
+        contains(d.object, p) ||
+        (held == kHeldFlourSpoon && contains(flourSpoonFront_, flourSpoon_->convertToNodeSpace(p)));
     if (!touched) return false;
     dragging_[held] = true;
     startDrag(d.object, d.shadow);
@@ -440,7 +440,7 @@ bool SceneMenu5FavoritEggCakeStep1::takeFirstIngredient(eng::Vec2 p) {
     if (take(kHeldMilk, p) || take(kHeldBakingPowder, p) || take(kHeldFlourSpoon, p)) return true;
     for (int e = 0; e < 2; ++e) {
         eng::Sprite* egg = eggs_[static_cast<std::size_t>(e)];
-        if (idle(egg) && egg->getTag() != kUsedTag && hit(egg, p)) {
+        if (isIdle(egg) && egg->getTag() != kUsedTag && contains(egg, p)) {
             selectedEgg = e;
             startDrag(egg, eggShadows_[static_cast<std::size_t>(e)]);
             return true;
@@ -459,7 +459,7 @@ bool SceneMenu5FavoritEggCakeStep1::touchBegan(eng::Touch* touch) {
         takeFirstIngredient(p);
     } else if (phase == 2) {
         takeSecondIngredient(p);
-    } else if (phase == 3 && mixer_->getTag() != kUsedTag && idle(mixer_) && hit(mixer_, p)) {
+    } else if (phase == 3 && mixer_->getTag() != kUsedTag && isIdle(mixer_) && contains(mixer_, p)) {
         takeMixer();
     }
     // Every touch is accepted, even one that hits nothing.

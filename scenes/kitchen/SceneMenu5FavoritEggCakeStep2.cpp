@@ -8,11 +8,11 @@
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
 #include "scenes/common/SceneRegistry.h"
-#include "scenes/kitchen/EggCakeKitchen.h"
+#include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu5FavoritEggCakeStep2);
 
-using namespace egg_cake;
+using namespace kitchen;
 
 namespace {
 const char* const kBackground = "gfx/SceneMenu5FavoritEggCakeStep2/BG.jpg";
@@ -216,19 +216,19 @@ void SceneMenu5FavoritEggCakeStep2::step3Masuk() {
 
 bool SceneMenu5FavoritEggCakeStep2::touchBegan(eng::Touch* touch) {
     const eng::Vec2 p = touch->location;
-    if (phase == 1 && idle(spray_) && hit(spray_, p)) {
+    if (phase == 1 && isIdle(spray_) && contains(spray_, p)) {
         holdingSpray_ = true;
         spray_->setRotation(kSprayHeldTilt);
         spray_->setLocalZOrder(kSprayHeldZ);
         sprayShadow_->setVisible(false);
-    } else if (phase == 2 && idle(ladle_) && hit(ladle_, p)) {
+    } else if (phase == 2 && isIdle(ladle_) && contains(ladle_, p)) {
         holdingLadle_ = true;
         ladle_->setLocalZOrder(1);
         returnPoint = ladle_->getPosition();
-    } else if (phase == 3 && idle(lid_) && lid_->getTag() != kFullTag && hit(lid_, p)) {
+    } else if (phase == 3 && isIdle(lid_) && lid_->getTag() != kFullTag && contains(lid_, p)) {
         holdingLid_ = true;
         returnPoint = lid_->getPosition();
-    } else if (phase == 4 && !idle(knob_) && lid_->getTag() == kFullTag && hit(knob_, p)) {
+    } else if (phase == 4 && !isIdle(knob_) && lid_->getTag() == kFullTag && contains(knob_, p)) {
         turnKnob();
     }
     // Every touch is accepted, even one that hits nothing.
