@@ -19,9 +19,6 @@ protected:
 
     void SetUp() override {
         GameTest::SetUp();
-        if (!scene_registry::has("SceneRestaurant")) {
-            scene_registry::add("SceneRestaurant", [] { return DiningRoomStandIn::createScene(); });
-        }
         // A customer sits at seat 2 waiting for the dish.
         CustomVar::idxSelectedPelanggan = kSeat;
         CustomVar::kursiPelanggan[kSeat] = true;
@@ -76,14 +73,4 @@ protected:
         wait(1.0);
         EXPECT_EQ(sceneName(), "SceneRestaurant");
     }
-
-private:
-    class DiningRoomStandIn : public SceneBase {
-    public:
-        static eng::Scene* createScene() { return SceneBase::create<DiningRoomStandIn>(); }
-        const char* className() const override { return "SceneRestaurant"; }
-
-    protected:
-        void init() override {}
-    };
 };

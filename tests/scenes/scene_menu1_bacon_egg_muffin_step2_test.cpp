@@ -45,25 +45,6 @@ constexpr Vec2 kOnTray2{310, 210};
 constexpr Vec2 kOffTray{800, 200};
 constexpr Vec2 kAway{760, 520};
 
-// Stand-ins for the scenes around this one where they are not part of the build.
-class OvenStandIn : public SceneBase {
-public:
-    static eng::Scene* createScene() { return SceneBase::create<OvenStandIn>(); }
-    const char* className() const override { return kOven; }
-
-protected:
-    void init() override {}
-};
-
-class RestaurantStandIn : public SceneBase {
-public:
-    static eng::Scene* createScene() { return SceneBase::create<RestaurantStandIn>(); }
-    const char* className() const override { return "SceneRestaurant"; }
-
-protected:
-    void init() override {}
-};
-
 class BaconEggMuffinStep2Test : public GameTest {
 protected:
     void SetUp() override {
@@ -73,10 +54,6 @@ protected:
     void open(float visibleHeight = 640.f) {
         if (visibleHeight != 640.f) setUpGame(visibleHeight);
         offset_ = (visibleHeight - 640.f) * 0.5f;
-        if (!scene_registry::has(kOven))
-            scene_registry::add(kOven, [] { return OvenStandIn::createScene(); });
-        if (!scene_registry::has("SceneRestaurant"))
-            scene_registry::add("SceneRestaurant", [] { return RestaurantStandIn::createScene(); });
         CustomVar::idxSelectedPelanggan = 1;
         CustomVar::idxSelectedPesanan = 1;
         CustomVar::kursiPelanggan[1] = true;

@@ -44,16 +44,6 @@ private:
 
 QUILLOWEN_REGISTER_SCENE(SkeletonProbeScene);
 
-// Stands in for the dining room where it is not part of the build.
-class RestaurantStandIn : public SceneBase {
-public:
-    static eng::Scene* createScene() { return SceneBase::create<RestaurantStandIn>(); }
-    const char* className() const override { return "SceneRestaurant"; }
-
-protected:
-    void init() override {}
-};
-
 class SkeletonTest : public GameTest {
 protected:
     void SetUp() override {
@@ -64,9 +54,6 @@ protected:
         auto& sizes = eng::Director::getInstance()->getTextureCache()->sizes();
         sizes.setManifestEntry(kBox, {100, 100});
         sizes.setManifestEntry(kBackground, {1136, 640});
-        if (!scene_registry::has("SceneRestaurant")) {
-            scene_registry::add("SceneRestaurant", [] { return RestaurantStandIn::createScene(); });
-        }
     }
     eng::Node* box() { return find(kBox); }
     eng::Node* panel() { return find("gfx/DialogKonfirmasi/Panel2.png"); }
