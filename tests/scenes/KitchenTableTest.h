@@ -10,7 +10,6 @@
 #include "app/CustomVar.h"
 #include "engine/Probe.h"
 #include "scenes/common/SceneBase.h"
-#include "scenes/common/SceneRegistry.h"
 #include "support/GameTest.h"
 
 class KitchenTableTest : public GameTest {

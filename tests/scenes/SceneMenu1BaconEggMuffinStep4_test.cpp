@@ -5,6 +5,7 @@
 
 #include "engine/Audio.h"
 #include "engine/ProgressTimer.h"
+#include "scenes/common/SceneRegistry.h"
 #include "scenes/KitchenTableTest.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "scenes/common/SceneBase.h"
-#include "scenes/common/SceneRegistry.h"
 #include "support/GameTest.h"
 
 namespace {
