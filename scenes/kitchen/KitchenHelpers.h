@@ -10,6 +10,7 @@
 
 #include "engine/Action.h"
 #include "engine/Node.h"
+#include "engine/ParticleSystem.h"
 
 namespace kitchen {
 
@@ -71,6 +72,22 @@ inline eng::Action* call(std::function<void()> f) {
 }
 inline eng::Action* delay(double seconds) {
     return eng::DelayTime::create(seconds);
+}
+
+// The small white puff a shaker gives off over a bowl or pan: the stock smoke, twice the size,
+// five particles for one second, gone when it has finished.
+inline void puffSmoke(eng::Node* parent, eng::Vec2 at) {
+    auto* smoke = eng::ParticleSystem::createSmoke();
+    smoke->setScale(2.f);
+    smoke->setDuration(1.f);
+    smoke->setLife(1.f);
+    smoke->setSpeed(100.f);
+    smoke->setTotalParticles(5);
+    smoke->setBlendAdditive(true);
+    smoke->setColor({1.f, 1.f, 1.f, 1.f});
+    smoke->setAutoRemoveOnFinish(true);
+    smoke->setPosition(at);
+    parent->addChild(smoke);
 }
 
 }  // namespace kitchen
