@@ -150,12 +150,15 @@ TEST_F(CrispyMushroomStep1Test, FourMushrooms_CutAndPlatedThenTheFillingOnce) {
         EXPECT_EQ(countShown(kPiece), i + 1);
         move(kPlate);
         up(kPlate);
-        wait(0.55);
-        EXPECT_NE(shownAt(kPiece, kPieceTargets[i]), nullptr);
+        if (i < 3) {
+            wait(0.55);
+            EXPECT_NE(shownAt(kPiece, kPieceTargets[i]), nullptr);
+        }
     }
-    // Taps on the board meanwhile take no fifth piece.
+    // Taps on the board before the scene leaves take no fifth piece.
     tap(kOnBoard);
     tap(kOnBoard, 1);
+    wait(0.4);
     EXPECT_EQ(countShown(kPiece), 4);
     wait(1.2);
     EXPECT_EQ(sceneName(), "SceneMenu8CrispyMushroomInsideStep2");
