@@ -74,10 +74,11 @@ inline eng::Action* delay(double seconds) {
     return eng::DelayTime::create(seconds);
 }
 
-// The small white puff a shaker gives off over a bowl or pan: the stock smoke, twice the size,
-// five particles for one second, gone when it has finished.
+// The white puff of a shaker over a bowl or pan: a second of a few smoke particles at `at`,
+// removed when done.
 inline void puffSmoke(eng::Node* parent, eng::Vec2 at) {
     auto* smoke = eng::ParticleSystem::createSmoke();
+    smoke->setPosition(at);
     smoke->setScale(2.f);
     smoke->setDuration(1.f);
     smoke->setLife(1.f);
@@ -86,7 +87,6 @@ inline void puffSmoke(eng::Node* parent, eng::Vec2 at) {
     smoke->setBlendAdditive(true);
     smoke->setColor({1.f, 1.f, 1.f, 1.f});
     smoke->setAutoRemoveOnFinish(true);
-    smoke->setPosition(at);
     parent->addChild(smoke);
 }
 

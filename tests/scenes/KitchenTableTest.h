@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CustomVar.h"
+#include "engine/Audio.h"
 #include "engine/Probe.h"
 #include "scenes/common/SceneBase.h"
 #include "support/GameTest.h"
@@ -29,6 +30,17 @@ protected:
             if (eng::probe::isShown(node) && screenPos(node).distance(at) < 1.f) return node;
         }
         return nullptr;
+    }
+    // How many times the effect last started with `path` was stopped by its id.
+    int stopsOf(const std::string& path) const {
+        unsigned id = 0;
+        int stops = 0;
+        for (const auto& e : platform_->audioLog().events()) {
+            if (e.kind == eng::RecordingAudioEngine::Event::Kind::EffectPlay && e.path == path) id = e.id;
+            if (e.kind == eng::RecordingAudioEngine::Event::Kind::EffectStop && id != 0 && e.id == id)
+                ++stops;
+        }
+        return stops;
     }
     int countShown(const std::string& picture) const {
         int n = 0;
