@@ -6,6 +6,7 @@
 #include "app/GlobalVar.h"
 #include "scenes/common/SceneRegistry.h"
 #include "scenes/kitchen/KitchenHelpers.h"
+#include "scenes/kitchen/PanStirring.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu7PastaCupStep2);
 
@@ -97,10 +98,6 @@ constexpr float kOnionInPanScale = 0.75f;
 
 // Stirring.
 constexpr double kSpatulaComesAfter = 3.0, kSpatulaRises = 0.7, kSpatulaLeaves = 1.0;
-constexpr float kStirLeft = 100.f, kStirRight = 450.f, kStirBottom = 160.f, kStirTop = 375.f;
-constexpr eng::Vec2 kSpatulaFromFinger{100, -100};
-constexpr std::uint8_t kStirred = 49;
-constexpr float kShrinkPerMove = 0.002f;
 }  // namespace
 
 std::string SceneMenu7PastaCupStep2::backgroundPicture() const {
@@ -143,6 +140,8 @@ void SceneMenu7PastaCupStep2::buildScene() {
     salt_ = addSprite(kSalt, at(kSaltAt.x, kSaltAt.y));
     sauceShadow_ = addSprite(kSauceShadow, at(kSauceShadowAt.x, kSauceShadowAt.y));
     sauce_ = addSprite(kSauce, at(kSauceAt.x, kSauceAt.y));
+
+    stirring_.setUp(spatula_, saltPowder_, beefPieces_);
 
     // Tried in this order when a touch begins.
     ingredients_ = {{
@@ -292,7 +291,7 @@ void SceneMenu7PastaCupStep2::dropBeef() {
             soundLater(kSoundMove),
             eng::Show::create(),
         }));
-        panContents.emplace_back(piece);
+        stirring_.add(piece);
     }
 }
 
@@ -345,36 +344,18 @@ void SceneMenu7PastaCupStep2::dropOnion() {
             soundLater(kSoundMove),
             eng::Show::create(),
         }));
-        panContents.emplace_back(inPan);
+        stirring_.add(inPan);
     }
 }
 
 // --- stirring
 
 void SceneMenu7PastaCupStep2::stir(eng::Vec2 p) {
-    const float y0 = oy(kStirBottom), y1 = oy(kStirTop);
-    if (!(p.x > kStirLeft && p.x < kStirRight && p.y > y0 && p.y < y1)) return;
-    spatula_->setPosition(p + kSpatulaFromFinger);
-    if (stirLevel > kStirred) --stirLevel;
-    auto fade = [this](eng::Sprite* s) {
-        s->setOpacity(stirLevel);
-        s->setScale(std::max(0.f, s->getScale() - kShrinkPerMove));
-    };
-    saltPowder_->setOpacity(stirLevel);
-    for (eng::Sprite* piece : beefPieces_) fade(piece);
-    for (const auto& s : panContents) fade(s.get());
-    if (stirLevel == kStirred) finishStirring();
+    if (stirring_.stir(p, verticalOffset) == PanStirring::Move::kDone) finishStirring();
 }
 
 void SceneMenu7PastaCupStep2::finishStirring() {
-    spatula_->setTag(kUsedTag);
-    saltPowder_->setVisible(false);
-    for (eng::Sprite* piece : beefPieces_) piece->setVisible(false);
-    for (const auto& s : panContents) s->setVisible(false);
     spatulaDragging_ = false;
     nextScene = 1;
-    spatula_->runAction(seq({
-        eng::MoveBy::create(kSpatulaLeaves, {0.f, -kSpatulaPark}),
-        call([this] { playClosing(); }),
-    }));
+    stirring_.finish(kSpatulaPark, kSpatulaLeaves, [this] { playClosing(); });
 }

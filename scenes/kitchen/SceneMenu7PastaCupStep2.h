@@ -7,12 +7,11 @@
 // stirred fades and shrinks, never below nothing.
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "scenes/common/StepScene.h"
+#include "scenes/kitchen/PanStirring.h"
 
 class SceneMenu7PastaCupStep2 : public StepScene {
 public:
@@ -65,8 +64,7 @@ private:
     eng::Vec2 dragStart;
     int ingredientsAdded = 0;
     int soundChoice = -1;
-    std::uint8_t stirLevel = 255;
-    std::vector<eng::RefPtr<eng::Sprite>> panContents;
+    kitchen::PanStirring stirring_;  // the stir level and the pan contents
 
     eng::Sprite* panShadow_ = nullptr;
     eng::Sprite* pan_ = nullptr;

@@ -7,6 +7,7 @@
 #include "app/GlobalVar.h"
 #include "scenes/common/SceneRegistry.h"
 #include "scenes/kitchen/KitchenHelpers.h"
+#include "scenes/kitchen/PanStirring.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu8CrispyMushroomInsideStep2);
 
@@ -117,19 +118,12 @@ constexpr double kFlourInPanDelay = 1.2;
 
 // Stirring.
 constexpr double kSpatulaWaits = 2.5, kSpatulaRises = 0.7;
-constexpr float kStirMinX = 100.f, kStirMaxX = 450.f, kStirMinY = 160.f, kStirMaxY = 375.f;
-constexpr eng::Vec2 kSpatulaFromTouch{100, -100};
-constexpr float kStirShrink = 0.002f;
-constexpr std::uint8_t kStirredLevel = 49;
+constexpr float kFillingGrows = 0.002f;
 
 constexpr int kSoundMove = 1, kSoundFlour = 2, kSoundSilent = 3;
 
 void shift(std::initializer_list<eng::Node*> nodes, eng::Vec2 by) {
     for (eng::Node* n : nodes) n->setPosition(n->getPosition() + by);
-}
-void stirred(eng::Sprite* sprite, std::uint8_t level) {
-    sprite->setOpacity(level);
-    sprite->setScale(std::max(0.f, sprite->getScale() - kStirShrink));
 }
 }  // namespace
 
@@ -176,6 +170,8 @@ void SceneMenu8CrispyMushroomInsideStep2::buildScene() {
     spoonful_ = child(flourSpoon_, kSpoonful, kSpoonfulAt);
     spoonFront_ = child(flourSpoon_, kSpoonFront, kSpoonFrontAt);
     spatula_ = addSprite(kSpatula, at(kSpatulaAt.x, kSpatulaAt.y), 1);
+
+    stirring_.setUp(spatula_, saltPowder_, beefPieces_);
 
     draggables_[kHeldBeef] = {beefContainer_, beefShadow_};
     draggables_[kHeldOnion] = {onionBowl_, onionShadow_};
@@ -304,7 +300,7 @@ eng::Sprite* SceneMenu8CrispyMushroomInsideStep2::addToPan(eng::Sprite* like, en
     sprite->setScale(scale);
     addChild(sprite);
     bringToFront(sprite);
-    panContents.emplace_back(sprite);
+    stirring_.add(sprite);
     return sprite;
 }
 
@@ -331,7 +327,7 @@ void SceneMenu8CrispyMushroomInsideStep2::dropBeef() {
             call([this] { playSound(kSoundMove); }),
             eng::Show::create(),
         }));
-        panContents.emplace_back(piece);
+        stirring_.add(piece);
     }
     countFirstIngredient(kStep2AfterBeef);
 }
@@ -441,29 +437,17 @@ void SceneMenu8CrispyMushroomInsideStep2::countSecondIngredient() {
 // --- sub-step 3
 
 void SceneMenu8CrispyMushroomInsideStep2::stir(eng::Vec2 p) {
-    const float y = p.y - static_cast<float>(verticalOffset);
-    if (!(p.x > kStirMinX && p.x < kStirMaxX && y > kStirMinY && y < kStirMaxY)) return;
-    spatula_->setPosition(p + kSpatulaFromTouch);
-    --stirLevel;
-    saltPowder_->setOpacity(stirLevel);
-    // A beef piece is in both lists and so fades and shrinks twice over.
-    for (eng::Sprite* piece : beefPieces_) stirred(piece, stirLevel);
-    for (auto& sprite : panContents) stirred(sprite.get(), stirLevel);
-    fillingScale += kStirShrink;
+    const PanStirring::Move move = stirring_.stir(p, verticalOffset);
+    if (move == PanStirring::Move::kOutside) return;
+    // The filling grows as the rest is stirred into it.
+    fillingScale += kFillingGrows;
     filling_->setScale(fillingScale);
-    if (stirLevel <= kStirredLevel) finishStirring();
+    if (move == PanStirring::Move::kDone) finishStirring();
 }
 
 void SceneMenu8CrispyMushroomInsideStep2::finishStirring() {
     filling_->setScale(1.f);
-    spatula_->setTag(kUsedTag);
-    saltPowder_->setVisible(false);
-    for (eng::Sprite* piece : beefPieces_) piece->setVisible(false);
-    for (auto& sprite : panContents) sprite->setVisible(false);
     dragging_[kHeldSpatula] = false;
     nextScene = 1;
-    spatula_->runAction(seq({
-        eng::MoveBy::create(kSlideSeconds, {0.f, -kSpatulaParkedBelow}),
-        call([this] { playClosing(); }),
-    }));
+    stirring_.finish(kSpatulaParkedBelow, kSlideSeconds, [this] { playClosing(); });
 }

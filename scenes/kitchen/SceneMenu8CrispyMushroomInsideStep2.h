@@ -7,12 +7,10 @@
 // meanwhile. Once taken, the spatula stays in hand until the stirring is done.
 
 #include <array>
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "engine/Ref.h"
 #include "scenes/common/StepScene.h"
+#include "scenes/kitchen/PanStirring.h"
 
 class SceneMenu8CrispyMushroomInsideStep2 : public StepScene {
 public:
@@ -70,9 +68,8 @@ private:
     eng::Vec2 dragStart;
     int counter = 0;  // ingredients in the pan in this sub-step
     int soundChoice = 0;
-    std::uint8_t stirLevel = 255;
     float fillingScale = 0.5f;
-    std::vector<eng::RefPtr<eng::Sprite>> panContents;
+    kitchen::PanStirring stirring_;  // the stir level and the pan contents
     bool step2Scheduled_ = false;
 
     struct Draggable {
