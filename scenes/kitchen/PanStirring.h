@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -43,5 +44,28 @@ private:
     std::vector<eng::RefPtr<eng::Sprite>> panContents;
     std::uint8_t stirLevel = 255;
 };
+
+// The pours that fill the pan. `entered` runs once the pouring is over (the ingredient-in sound,
+// an unfreeze); `pieceSound` as each piece lands.
+
+// A copy of `like` placed at `at` above what is in the pan, and stirred with it.
+eng::Sprite* addToPan(eng::Node* scene, PanStirring& pan, eng::Sprite* like, eng::Vec2 at, float scale);
+
+// The beef container moves over `over`, tips and shakes its beef out and slides away; the beef in
+// it fades and the pieces in the pan show one after another.
+void pourBeef(eng::Sprite* container, eng::Sprite* beefInside, std::span<eng::Sprite* const> pieces,
+              eng::Vec2 over, PanStirring& pan, std::function<void()> entered,
+              std::function<void()> pieceSound);
+
+// The onion bowl moves over the pan at `panAt`, tips its pieces out and goes back to `home`, then
+// away to the right; each piece slides out of the bowl and a copy lands at a random place in the pan.
+void pourOnion(eng::Node* scene, int verticalOffset, eng::Sprite* bowl, std::span<eng::Sprite* const> pieces,
+               eng::Vec2 panAt, eng::Vec2 home, PanStirring& pan, std::function<void()> entered,
+               std::function<void()> pieceSound);
+
+// A shaker moves over the pan at `panAt`, tips and shakes, goes back to `home` and then `away` to
+// the right; its powder shows in the pan and a puff rises from it.
+void pourShaker(eng::Node* scene, eng::Sprite* shaker, eng::Sprite* powder, eng::Vec2 panAt, eng::Vec2 home,
+                float away, std::function<void()> tipped, std::function<void()> entered);
 
 }  // namespace kitchen

@@ -72,29 +72,9 @@ constexpr float kSauceAway = 1000.f;
 constexpr double kSauceToPan = 0.5, kSauceSqueezeSeconds = 1.0, kSauceTurnSeconds = 0.5;
 constexpr double kDrizzleShows = 1.5;
 
-// Beef and the shakers' pouring.
+// Beef and salt: where they pour, and how far the salt goes away.
 constexpr eng::Vec2 kBeefOverDrizzle{0, 50};
-constexpr float kPourTilt = 135.f;
-constexpr double kTiltSeconds = 0.2, kShakeSeconds = 0.7;
-constexpr float kShakeHeight = 20.f;
-constexpr int kShakes = 2;
-constexpr float kBeefContainerAway = 1136.f;
-constexpr double kBeefFadesAfter = 0.9, kBeefFadeSeconds = 0.5;
-constexpr double kBeefPieceDelay = 0.85, kBeefPieceStep = 0.05;
-
-// Salt.
-constexpr eng::Vec2 kShakeOverPan{50, 150};
-constexpr double kSaltPowderShows = 0.9;
-constexpr eng::Vec2 kSmokeFromPan{-50, 0};
 constexpr float kLeaveRight = 500.f;
-
-// Onion.
-constexpr double kOnionTiltSeconds = 0.5, kOnionPours = 2.0;
-constexpr double kOnionPieceDelay = 1.0, kOnionPieceStep = 0.2, kOnionPieceSlide = 0.4;
-constexpr eng::Vec2 kOnionSlideTo{0, 200};  // in the onion bowl's own space
-constexpr double kOnionInPanDelay = 1.6;
-constexpr int kOnionMinX = 150, kOnionMaxX = 350, kOnionMinY = 200, kOnionMaxY = 300;
-constexpr float kOnionInPanScale = 0.75f;
 
 // Stirring.
 constexpr double kSpatulaComesAfter = 3.0, kSpatulaRises = 0.7, kSpatulaLeaves = 1.0;
@@ -179,11 +159,12 @@ void SceneMenu7PastaCupStep2::soundEffect() {
 
 // The selector is set right before the sound plays, so a later drop cannot change an earlier
 // drop's sound.
+void SceneMenu7PastaCupStep2::soundNow(int choice) {
+    soundChoice = choice;
+    soundEffect();
+}
 eng::Action* SceneMenu7PastaCupStep2::soundLater(int choice) {
-    return call([this, choice] {
-        soundChoice = choice;
-        soundEffect();
-    });
+    return call([this, choice] { soundNow(choice); });
 }
 
 void SceneMenu7PastaCupStep2::resetSaus() {
@@ -274,78 +255,27 @@ void SceneMenu7PastaCupStep2::dropSauce() {
 }
 
 void SceneMenu7PastaCupStep2::dropBeef() {
-    beefContainer_->runAction(seq({
-        eng::MoveTo::create(kSauceToPan, sauceDrizzle_->getPosition() + kBeefOverDrizzle),
-        eng::RotateBy::create(kTiltSeconds, -kPourTilt),
-        eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
-        eng::RotateBy::create(kTiltSeconds, kPourTilt),
-        call([this] { bahanMasuk(); }),
-        slideBy(kBeefContainerAway, kSlideSeconds),
-    }));
-    beefInContainer_->runAction(seq({delay(kBeefFadesAfter), eng::FadeOut::create(kBeefFadeSeconds)}));
-    for (std::size_t i = 0; i < beefPieces_.size(); ++i) {
-        eng::Sprite* piece = beefPieces_[i];
-        bringToFront(piece);
-        piece->runAction(seq({
-            delay(kBeefPieceDelay + kBeefPieceStep * static_cast<double>(i)),
-            soundLater(kSoundMove),
-            eng::Show::create(),
-        }));
-        stirring_.add(piece);
-    }
+    pourBeef(
+        beefContainer_, beefInContainer_, beefPieces_, sauceDrizzle_->getPosition() + kBeefOverDrizzle,
+        stirring_, [this] { bahanMasuk(); }, [this] { soundNow(kSoundMove); });
 }
 
 void SceneMenu7PastaCupStep2::dropSalt() {
-    const eng::Vec2 home = dragStart;
-    salt_->runAction(seq({
-        eng::MoveTo::create(kSauceToPan, pan_->getPosition() + kShakeOverPan),
-        eng::RotateBy::create(kTiltSeconds, -kPourTilt),
-        soundLater(kSoundSalt),  // the salt pours silently
-        eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
-        eng::RotateBy::create(kTiltSeconds, kPourTilt),
-        call([this] { bahanMasuk(); }),
-        eng::MoveTo::create(kSauceToPan, home),
-        eng::MoveBy::create(kSauceToPan, {kLeaveRight, 0.f}),
-    }));
-    saltPowder_->runAction(seq({delay(kSaltPowderShows), eng::Show::create()}));
-    puffSmoke(this, pan_->getPosition() + kSmokeFromPan);
+    // The salt pours silently.
+    pourShaker(
+        this, salt_, saltPowder_, pan_->getPosition(), dragStart, kLeaveRight,
+        [this] { soundNow(kSoundSalt); }, [this] { bahanMasuk(); });
 }
 
 void SceneMenu7PastaCupStep2::dropOnion() {
     freeze();
-    const eng::Vec2 home = dragStart;
-    onionBowl_->runAction(seq({
-        eng::MoveTo::create(kSauceToPan, pan_->getPosition() + kShakeOverPan),
-        eng::RotateBy::create(kOnionTiltSeconds, -kPourTilt),
-        delay(kOnionPours),
-        eng::RotateBy::create(kOnionTiltSeconds, kPourTilt),
-        call([this] { unfreeze(); }),
-        call([this] { bahanMasuk(); }),
-        eng::MoveTo::create(kSauceToPan, home),
-        eng::MoveBy::create(kSauceToPan, {kLeaveRight, 0.f}),
-    }));
-    for (std::size_t i = 0; i < onionPieces_.size(); ++i) {
-        const double step = kOnionPieceStep * static_cast<double>(i);
-        onionPieces_[i]->runAction(seq({
-            delay(kOnionPieceDelay + step),
-            eng::MoveTo::create(kOnionPieceSlide, kOnionSlideTo),
-            eng::Hide::create(),
-        }));
-        auto* inPan = eng::Sprite::create(kOnion);
-        const int x = GlobalVar::getRandom(kOnionMinX, kOnionMaxX);
-        const int y = GlobalVar::getRandom(kOnionMinY, kOnionMaxY);
-        inPan->setPosition(at(x, y));
-        inPan->setScale(kOnionInPanScale);
-        addChild(inPan);
-        bringToFront(inPan);
-        inPan->runAction(seq({
-            eng::Hide::create(),
-            delay(kOnionInPanDelay + step),
-            soundLater(kSoundMove),
-            eng::Show::create(),
-        }));
-        stirring_.add(inPan);
-    }
+    pourOnion(
+        this, verticalOffset, onionBowl_, onionPieces_, pan_->getPosition(), dragStart, stirring_,
+        [this] {
+            unfreeze();
+            bahanMasuk();
+        },
+        [this] { soundNow(kSoundMove); });
 }
 
 // --- stirring

@@ -39,6 +39,7 @@ private:
     void resetSaus();
     void bahanMasuk();
     void subtitle();
+    void soundNow(int choice);
     eng::Action* soundLater(int choice);
 
     void dropSauce();

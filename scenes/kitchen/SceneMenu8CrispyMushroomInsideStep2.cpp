@@ -77,33 +77,12 @@ constexpr double kSlideSeconds = 1.0;
 constexpr double kSubtitleDelay = 1.0;
 constexpr float kFillingStartScale = 0.5f;
 
-// Beef.
+// Beef, onion, salt and pepper.
 constexpr eng::Vec2 kBeefAboveFilling{0, 50};
-constexpr float kTipOver = 135.f;
-constexpr double kTipSeconds = 0.2, kShakeSeconds = 0.7;
-constexpr float kShakeHeight = 20.f;
-constexpr int kShakes = 2;
-constexpr float kBeefContainerAway = 1136.f;
+constexpr double kTipSeconds = 0.2;
 constexpr double kBeefFadeDelay = 0.9, kBeefFadeSeconds = 0.5;
-constexpr double kBeefPieceDelay = 0.85, kBeefPieceStep = 0.05;
-constexpr double kStep2AfterBeef = 2.6;
-
-// Onion.
-constexpr eng::Vec2 kPourAbovePan{50, 150};
-constexpr double kOnionTipSeconds = 0.5, kOnionPours = 2.0, kOnionReturns = 0.5;
-constexpr float kOnionBowlAway = 500.f;
-constexpr double kOnionPieceDelay = 1.0, kOnionPieceStep = 0.2, kOnionPieceSlide = 0.4;
-constexpr eng::Vec2 kOnionSlideTo{0, 200};  // in the onion bowl's own space
-constexpr double kOnionInPanDelay = 1.6;
-constexpr int kOnionMinX = 150, kOnionMaxX = 350, kOnionMinY = 200, kOnionMaxY = 300;
-constexpr float kOnionInPanScale = 0.75f;
-constexpr double kStep2AfterOnion = 3.5;
-
-// Salt and pepper.
-constexpr double kShakerReturns = 0.5;
+constexpr double kStep2AfterBeef = 2.6, kStep2AfterOnion = 3.5;
 constexpr float kShakerAway = 700.f;
-constexpr double kPowderShows = 0.9;
-constexpr float kSmokeLeftOfPan = 50.f;
 
 // Flour.
 constexpr eng::Vec2 kSpoonAboveFilling{0, 150};
@@ -294,73 +273,24 @@ void SceneMenu8CrispyMushroomInsideStep2::touchEnded(eng::Touch* touch) {
     }
 }
 
-eng::Sprite* SceneMenu8CrispyMushroomInsideStep2::addToPan(eng::Sprite* like, eng::Vec2 where, float scale) {
-    auto* sprite = eng::Sprite::createWithTexture(like->getTexture());
-    sprite->setPosition(where);
-    sprite->setScale(scale);
-    addChild(sprite);
-    bringToFront(sprite);
-    stirring_.add(sprite);
-    return sprite;
-}
-
 // --- sub-step 1
 
 void SceneMenu8CrispyMushroomInsideStep2::dropBeef() {
     soundChoice = kSoundMove;
-    beefContainer_->runAction(seq({
-        eng::MoveTo::create(0.5, filling_->getPosition() + kBeefAboveFilling),
-        eng::RotateBy::create(kTipSeconds, -kTipOver),
-        eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
-        eng::RotateBy::create(kTipSeconds, kTipOver),
-        call([this] { bahanMasuk(); }),
-        slideBy(kBeefContainerAway, kSlideSeconds),
-    }));
-    beefInContainer_->runAction(seq({delay(kBeefFadeDelay), eng::FadeOut::create(kBeefFadeSeconds)}));
+    pourBeef(
+        beefContainer_, beefInContainer_, beefPieces_, filling_->getPosition() + kBeefAboveFilling, stirring_,
+        [this] { bahanMasuk(); }, [this] { playSound(kSoundMove); });
     filling_->runAction(
         seq({delay(kBeefFadeDelay), eng::ScaleTo::create(kBeefFadeSeconds, kFillingStartScale)}));
-    for (std::size_t i = 0; i < beefPieces_.size(); ++i) {
-        eng::Sprite* piece = beefPieces_[i];
-        bringToFront(piece);
-        piece->runAction(seq({
-            delay(kBeefPieceDelay + kBeefPieceStep * static_cast<double>(i)),
-            call([this] { playSound(kSoundMove); }),
-            eng::Show::create(),
-        }));
-        stirring_.add(piece);
-    }
     countFirstIngredient(kStep2AfterBeef);
 }
 
 void SceneMenu8CrispyMushroomInsideStep2::dropOnion() {
     freeze();
     soundChoice = kSoundMove;
-    onionBowl_->runAction(seq({
-        eng::MoveTo::create(0.5, pan_->getPosition() + kPourAbovePan),
-        eng::RotateBy::create(kOnionTipSeconds, -kTipOver),
-        delay(kOnionPours),
-        eng::RotateBy::create(kOnionTipSeconds, kTipOver),
-        call([this] { unfreeze(); }),
-        eng::MoveTo::create(kOnionReturns, dragStart),
-        slideBy(kOnionBowlAway, 0.5),
-    }));
-    for (std::size_t i = 0; i < onionPieces_.size(); ++i) {
-        const double step = kOnionPieceStep * static_cast<double>(i);
-        onionPieces_[i]->runAction(seq({
-            delay(kOnionPieceDelay + step),
-            eng::MoveTo::create(kOnionPieceSlide, kOnionSlideTo),
-            eng::Hide::create(),
-        }));
-        const int x = GlobalVar::getRandom(kOnionMinX, kOnionMaxX);
-        const int y = GlobalVar::getRandom(kOnionMinY, kOnionMaxY);
-        auto* copy = addToPan(onionPieces_[i], at(x, y), kOnionInPanScale);
-        copy->runAction(seq({
-            eng::Hide::create(),
-            delay(kOnionInPanDelay + step),
-            call([this] { playSound(kSoundMove); }),
-            eng::Show::create(),
-        }));
-    }
+    pourOnion(
+        this, verticalOffset, onionBowl_, onionPieces_, pan_->getPosition(), dragStart, stirring_,
+        [this] { unfreeze(); }, [this] { playSound(kSoundMove); });
     countFirstIngredient(kStep2AfterOnion);
 }
 
@@ -386,18 +316,9 @@ void SceneMenu8CrispyMushroomInsideStep2::step2Masuk() {
 
 void SceneMenu8CrispyMushroomInsideStep2::dropShaker(eng::Sprite* shaker) {
     soundChoice = kSoundSilent;  // salt and pepper pour silently
-    shaker->runAction(seq({
-        eng::MoveTo::create(0.5, pan_->getPosition() + kPourAbovePan),
-        eng::RotateBy::create(kTipSeconds, -kTipOver),
-        call([this] { playSound(kSoundSilent); }),
-        eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
-        eng::RotateBy::create(kTipSeconds, kTipOver),
-        eng::MoveTo::create(kShakerReturns, dragStart),
-        slideBy(kShakerAway, 0.5),
-    }));
-    saltPowder_->runAction(seq({delay(kPowderShows), eng::Show::create()}));
-    const eng::Vec2 pan = pan_->getPosition();
-    puffSmoke(this, {pan.x - kSmokeLeftOfPan, pan.y});
+    pourShaker(
+        this, shaker, saltPowder_, pan_->getPosition(), dragStart, kShakerAway,
+        [this] { playSound(kSoundSilent); }, [] {});
     countSecondIngredient();
 }
 
@@ -419,7 +340,7 @@ void SceneMenu8CrispyMushroomInsideStep2::dropFlour() {
                             eng::FadeOut::create(kSpoonfulFallSeconds)}),
     }));
     flourBowl_->runAction(seq({delay(kFlourBowlLeaves), slideBy(kFlourAway, 0.5)}));
-    auto* inPan = addToPan(spoonful_, filling_->getPosition(), 1.f);
+    auto* inPan = addToPan(this, stirring_, spoonful_, filling_->getPosition(), 1.f);
     inPan->runAction(seq({eng::Hide::create(), delay(kFlourInPanDelay), eng::Show::create()}));
     countSecondIngredient();
 }

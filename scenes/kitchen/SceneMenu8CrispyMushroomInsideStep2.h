@@ -61,7 +61,6 @@ private:
     void countSecondIngredient();
     void stir(eng::Vec2 p);
     void finishStirring();
-    eng::Sprite* addToPan(eng::Sprite* like, eng::Vec2 at, float scale);
 
     int phase = 1;  // 1 beef and onion, 2 salt, pepper and flour, 3 stirring
     std::array<bool, kHeldCount> dragging_{};
