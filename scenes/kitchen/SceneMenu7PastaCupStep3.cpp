@@ -6,6 +6,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/CupStacks.h"
 #include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu7PastaCupStep3);
@@ -89,10 +90,8 @@ constexpr double kStep1After = 0.5, kSubtitleAfter = 0.5;
 
 // Cups.
 constexpr float kAboveSlot = 100.f;
-constexpr double kCupToSlot = 0.5, kCupTips = 0.5;
 constexpr float kCupTilt = 20.f;
 constexpr eng::Vec2 kCupDrops{0, -75};
-constexpr double kSlotCupShows = 1.0;
 constexpr double kBetweenSteps = 1.0;
 
 // Tongs.
@@ -150,8 +149,8 @@ void SceneMenu7PastaCupStep3::buildScene() {
     addSlot(3);
     trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
 
-    stacks_[0] = {0, 1, nullptr, nullptr};
-    stacks_[1] = {2, 3, nullptr, nullptr};
+    stacks_[0] = {0, 1, nullptr, nullptr, kRightTopCup, kLeftLowerCup};
+    stacks_[1] = {2, 3, nullptr, nullptr, kLeftTopCup, kRightLowerCup};
     for (std::size_t s = 0; s < stacks_.size(); ++s)
         stacks_[s].shadow = addSprite(kStackShadow, at(kShadowAt[s].x, kShadowAt[s].y));
     stacks_[0].back = addSprite(kLeftStackBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
@@ -237,7 +236,7 @@ void SceneMenu7PastaCupStep3::step1Masuk() {
     phase = 1;
     bahanMasuk();
     std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
-    for (const Stack& s : stacks_) {
+    for (const kitchen::CupStack& s : stacks_) {
         comers.push_back(s.back);
         comers.push_back(s.shadow);
     }
@@ -309,23 +308,10 @@ bool SceneMenu7PastaCupStep3::touchBegan(eng::Touch* touch) {
 }
 
 void SceneMenu7PastaCupStep3::takeCup(int hit) {
-    int cup = hit;
-    // A stack gives its top cup first, wherever it is touched.
-    for (const Stack& s : stacks_) {
-        if (hit == s.lower && !isUsed(cups_[static_cast<std::size_t>(s.top)])) cup = s.top;
-    }
-    eng::Sprite* sprite = cups_[static_cast<std::size_t>(cup)];
-    if (!isIdle(sprite)) return;
-    for (const Stack& s : stacks_) {
-        if (cup != s.lower) continue;
-        // The last cup of a stack leaves nothing behind it.
-        s.shadow->setVisible(false);
-        s.back->setVisible(false);
-        sprite->initWithFile(s.lower == 1 ? kRightTopCup : kLeftTopCup);
-    }
+    const int cup = kitchen::takeCup(cups_, stacks_, hit);
+    if (cup == -1) return;
     dragIndex = cup;
-    sprite->setLocalZOrder(1);
-    dragStart = sprite->getPosition();
+    dragStart = cups_[static_cast<std::size_t>(cup)]->getPosition();
 }
 
 void SceneMenu7PastaCupStep3::touchMoved(eng::Touch* touch) {
@@ -364,29 +350,12 @@ void SceneMenu7PastaCupStep3::dropCup() {
     if (overlaps(cup, trayBack_)) {
         // Each cup goes to its own slot, wherever on the tray it is let go.
         cup->setTag(kUsedTag);
-        cup->runAction(seq({
-            eng::MoveTo::create(kCupToSlot, slotAt_[kk] + eng::Vec2(0.f, kAboveSlot)),
-            eng::Spawn::create({eng::RotateBy::create(kCupTips, (k == 1 || k == 2) ? kCupTilt : -kCupTilt),
-                                eng::MoveBy::create(kCupTips, kCupDrops)}),
-            call([this] { soundEffect(); }),
-            eng::Hide::create(),
-        }));
-        for (eng::Sprite* part : {slots_[kk].cupBack, slots_[kk].cupFront})
-            part->runAction(seq({delay(kSlotCupShows), eng::Show::create()}));
+        cup->runAction(cupIntoSlot(slotAt_[kk], kAboveSlot, kCupDrops,
+                                   (k == 1 || k == 2) ? kCupTilt : -kCupTilt,
+                                   {call([this] { soundEffect(); }), eng::Hide::create()}));
+        showSlotCup(slots_[kk].cupBack, slots_[kk].cupFront);
     } else {
-        cup->setPosition(dragStart);
-        for (const Stack& s : stacks_) {
-            if (k == s.lower) {
-                // Back on its stack: shadow, stack back and its stacked picture return.
-                s.shadow->setVisible(true);
-                s.back->setVisible(true);
-                cup->initWithFile(s.lower == 1 ? kLeftLowerCup : kRightLowerCup);
-            } else if (k == s.top) {
-                // The top cup goes back behind the cup below it.
-                cup->setLocalZOrder(0);
-                bringToFront(cups_[static_cast<std::size_t>(s.lower)]);
-            }
-        }
+        putCupBack(cups_, stacks_, k, dragStart);
     }
     if (cupsDone_ || !allUsed(cups_)) return;
     cupsDone_ = true;

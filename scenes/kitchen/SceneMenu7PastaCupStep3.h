@@ -12,6 +12,7 @@
 #include <string>
 
 #include "scenes/common/StepScene.h"
+#include "scenes/kitchen/CupStacks.h"
 
 class SceneMenu7PastaCupStep3 : public StepScene {
 public:
@@ -57,12 +58,6 @@ private:
         eng::Sprite* sauce = nullptr;
         eng::Sprite* cupFront = nullptr;
     };
-    // A stack of two cups: the top one is taken first; the lower one is the stack's last.
-    struct Stack {
-        int top = 0, lower = 1;
-        eng::Sprite* shadow = nullptr;
-        eng::Sprite* back = nullptr;
-    };
 
     int phase = 0;                // 1 cups, 2 pasta, 3 mushrooms, 4 sauce
     int dragIndex = -1;           // the cup being dragged
@@ -79,7 +74,7 @@ private:
     eng::Sprite* trayFrontLower_ = nullptr;
     std::array<Slot, kSlots> slots_{};
     std::array<eng::Vec2, kSlots> slotAt_{};
-    std::array<Stack, 2> stacks_{};
+    std::array<kitchen::CupStack, 2> stacks_{};
     std::array<eng::Sprite*, kSlots> cups_{};
     eng::Sprite* plateBack_ = nullptr;
     std::array<eng::Sprite*, kSlots> platePortions_{};

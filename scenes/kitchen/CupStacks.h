@@ -1,0 +1,37 @@
+#pragma once
+// The two stacks of two paper cups beside a baking tray: a stack gives its top cup first, wherever
+// it is touched; the lower cup shows the stack's picture while it stands on it and its loose picture
+// once taken (the stack's shadow and back go with it); a cup let go off the tray goes back onto its
+// stack as it was; a cup let go over the tray goes to its own slot.
+
+#include <initializer_list>
+#include <span>
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/Sprite.h"
+
+namespace kitchen {
+
+struct CupStack {
+    int top = 0, lower = 1;  // indexes into the cups
+    eng::Sprite* shadow = nullptr;
+    eng::Sprite* back = nullptr;
+    std::string loosePicture;    // the lower cup once off the stack
+    std::string stackedPicture;  // the lower cup on the stack
+};
+
+// The cup a touch on cup `hit` takes, made ready to drag (drawn above the rest); -1 while that
+// cup is still moving.
+int takeCup(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int hit);
+
+// Cup `k` let go off the tray: back at `home` and on its stack as before.
+void putCupBack(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int k, eng::Vec2 home);
+
+// The cup's way into its slot: over it by `above`, then down by `drops` while it tips by `tilt`
+// degrees, then `landed` (its sound, its hiding). The slot's own cup shows a second after the drop.
+eng::Action* cupIntoSlot(eng::Vec2 slot, float above, eng::Vec2 drops, float tilt,
+                         std::initializer_list<eng::Action*> landed);
+void showSlotCup(eng::Sprite* back, eng::Sprite* front);
+
+}  // namespace kitchen
