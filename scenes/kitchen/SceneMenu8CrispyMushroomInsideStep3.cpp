@@ -7,6 +7,7 @@
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/CupStacks.h"
 #include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu8CrispyMushroomInsideStep3);
@@ -95,10 +96,8 @@ constexpr double kBeforeCups = 2.0;
 
 // Cups.
 constexpr float kCupAboveSlot = 75.f;
-constexpr double kCupToSlot = 0.5, kCupTips = 0.5;
 constexpr float kCupTilt = 20.f;
 constexpr eng::Vec2 kCupDrops{0, -50};
-constexpr double kSlotCupShows = 1.0;
 constexpr double kBeforeMushrooms = 1.0;
 
 // Mushrooms.
@@ -180,8 +179,8 @@ void SceneMenu8CrispyMushroomInsideStep3::buildScene() {
     mushroomPlate_ = addSprite(kMushroomPlate, at(kMushroomPlateAt.x, kMushroomPlateAt.y));
     for (std::size_t k = 0; k < mushrooms_.size(); ++k) mushrooms_[k] = addSprite(kMushroom, mushroomHome[k]);
 
-    stacks_[0] = {0, 1, nullptr, nullptr};
-    stacks_[1] = {2, 3, nullptr, nullptr};
+    stacks_[0] = {0, 1, nullptr, nullptr, kLooseCupBlue, kLeftStackFront};
+    stacks_[1] = {2, 3, nullptr, nullptr, kLooseCupPurple, kRightStackFront};
     for (std::size_t s = 0; s < stacks_.size(); ++s)
         stacks_[s].shadow = addSprite(kStackShadow, at(kStackShadowAt[s].x, kStackShadowAt[s].y));
     stacks_[0].back = addSprite(kLeftStackBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
@@ -209,7 +208,7 @@ void SceneMenu8CrispyMushroomInsideStep3::buildScene() {
 void SceneMenu8CrispyMushroomInsideStep3::openScene() {
     std::vector<eng::Node*> parked(cups_.begin(), cups_.end());
     parked.insert(parked.end(), mushrooms_.begin(), mushrooms_.end());
-    for (const Stack& s : stacks_) {
+    for (const kitchen::CupStack& s : stacks_) {
         parked.push_back(s.back);
         parked.push_back(s.shadow);
     }
@@ -272,7 +271,7 @@ void SceneMenu8CrispyMushroomInsideStep3::step2Masuk() {
     subtitle();
     bahanMasuk();
     std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
-    for (const Stack& s : stacks_) {
+    for (const kitchen::CupStack& s : stacks_) {
         comers.push_back(s.back);
         comers.push_back(s.shadow);
     }
@@ -424,22 +423,10 @@ void SceneMenu8CrispyMushroomInsideStep3::releaseCan() {
 // --- sub-step 2, cups
 
 void SceneMenu8CrispyMushroomInsideStep3::takeCup(int hit) {
-    int cup = hit;
-    // A stack gives its top cup first, wherever it is touched.
-    for (const Stack& s : stacks_)
-        if (hit == s.lower && !isUsed(cups_[static_cast<std::size_t>(s.top)])) cup = s.top;
-    eng::Sprite* sprite = cups_[static_cast<std::size_t>(cup)];
-    if (!isIdle(sprite)) return;
-    for (const Stack& s : stacks_) {
-        if (cup != s.lower) continue;
-        // The last cup of a stack leaves nothing behind it.
-        s.shadow->setVisible(false);
-        s.back->setVisible(false);
-        sprite->initWithFile(s.lower == 1 ? kLooseCupBlue : kLooseCupPurple);
-    }
+    const int cup = kitchen::takeCup(cups_, stacks_, hit);
+    if (cup == -1) return;
     dragIndex = cup;
-    sprite->setLocalZOrder(1);
-    dragStart = sprite->getPosition();
+    dragStart = cups_[static_cast<std::size_t>(cup)]->getPosition();
 }
 
 void SceneMenu8CrispyMushroomInsideStep3::dropCup() {
@@ -447,33 +434,15 @@ void SceneMenu8CrispyMushroomInsideStep3::dropCup() {
     dragIndex = -1;
     eng::Sprite* cup = cups_[static_cast<std::size_t>(k)];
     if (!overlaps(cup, trayBack_)) {
-        cup->setPosition(dragStart);
-        for (const Stack& s : stacks_) {
-            if (k == s.lower) {
-                s.shadow->setVisible(true);
-                s.back->setVisible(true);
-                cup->initWithFile(s.lower == 1 ? kLeftStackFront : kRightStackFront);
-            } else if (k == s.top) {
-                // Back behind the stack's lower cup.
-                cup->setLocalZOrder(0);
-                bringToFront(cups_[static_cast<std::size_t>(s.lower)]);
-            }
-        }
+        putCupBack(cups_, stacks_, k, dragStart);
         return;
     }
     cup->setTag(kUsedTag);
-    cup->runAction(seq({
-        eng::MoveTo::create(kCupToSlot, slotAt[static_cast<std::size_t>(k)] + eng::Vec2(0.f, kCupAboveSlot)),
-        eng::Spawn::create({
-            eng::RotateBy::create(kCupTips, (k == 1 || k == 2) ? kCupTilt : -kCupTilt),
-            eng::MoveBy::create(kCupTips, kCupDrops),
-        }),
-        eng::Hide::create(),
-        call([this] { sJatuh(); }),
-    }));
+    cup->runAction(cupIntoSlot(slotAt[static_cast<std::size_t>(k)], kCupAboveSlot, kCupDrops,
+                               (k == 1 || k == 2) ? kCupTilt : -kCupTilt,
+                               {eng::Hide::create(), call([this] { sJatuh(); })}));
     const Slot& slot = slots_[static_cast<std::size_t>(k)];
-    for (eng::Sprite* part : {slot.cupBack, slot.cupFront})
-        part->runAction(seq({delay(kSlotCupShows), eng::Show::create()}));
+    showSlotCup(slot.cupBack, slot.cupFront);
     // The fourth cup placed starts the mushrooms, once.
     if (allUsed(cups_)) runAction(seq({delay(kBeforeMushrooms), call([this] { step3Masuk(); })}));
 }

@@ -13,6 +13,7 @@
 
 #include "engine/ParticleSystem.h"
 #include "scenes/common/StepScene.h"
+#include "scenes/kitchen/CupStacks.h"
 
 class SceneMenu8CrispyMushroomInsideStep3 : public StepScene {
 public:
@@ -66,12 +67,6 @@ private:
         eng::Sprite* oregano = nullptr;
         eng::Sprite* cupFront = nullptr;
     };
-    // One stack of two cups: the top cup is taken first.
-    struct Stack {
-        int top = 0, lower = 1;
-        eng::Sprite* shadow = nullptr;
-        eng::Sprite* back = nullptr;
-    };
 
     int phase = 0;          // 1 spray, 2 cups, 3 mushrooms, 4 filling, 5 oregano
     bool dragging = false;  // the spray can
@@ -97,7 +92,7 @@ private:
     eng::Sprite* spoonful_ = nullptr;
     eng::Sprite* mushroomPlate_ = nullptr;
     std::array<eng::Sprite*, kSlots> mushrooms_{};
-    std::array<Stack, 2> stacks_{};
+    std::array<kitchen::CupStack, 2> stacks_{};
     std::array<eng::Sprite*, kSlots> cups_{};
     eng::Sprite* sprayShadow_ = nullptr;
     eng::Sprite* can_ = nullptr;
