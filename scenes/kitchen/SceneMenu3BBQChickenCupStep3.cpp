@@ -6,6 +6,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/CupStacks.h"
 #include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu3BBQChickenCupStep3);
@@ -66,10 +67,8 @@ constexpr double kSubtitleDelay = 0.5;
 
 // A cup dropped on the tray floats above its hole, then tips into it.
 constexpr float kAboveSlot = 75.f;
-constexpr double kCupToSlot = 0.5, kCupTips = 0.5;
 constexpr float kCupTilt = 20.f;
 constexpr eng::Vec2 kCupDrops{0, -50};
-constexpr double kTrayCupShows = 1.0;
 constexpr double kBeforeFilling = 1.0;
 
 // A load goes from the spatula into the hole's cup.
@@ -121,8 +120,8 @@ void SceneMenu3BBQChickenCupStep3::buildScene() {
     addTrayCup(3);
     trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
 
-    stacks_[0] = {0, 1, nullptr, nullptr};
-    stacks_[1] = {2, 3, nullptr, nullptr};
+    stacks_[0] = {0, 1, nullptr, nullptr, kLooseBlueCup, kStackBlueFront};
+    stacks_[1] = {2, 3, nullptr, nullptr, kLoosePurpleCup, kStackPurpleFront};
     for (std::size_t s = 0; s < stacks_.size(); ++s) {
         stacks_[s].shadow = addSprite(kStackShadow, at(kShadowAt[s].x, kShadowAt[s].y));
     }
@@ -142,7 +141,7 @@ void SceneMenu3BBQChickenCupStep3::buildScene() {
 void SceneMenu3BBQChickenCupStep3::openScene() {
     shift({bowl_}, kBowlParked);
     spatula_->setPosition(bowl_->getPosition() + kSpatulaBesideBowl);
-    for (const Stack& s : stacks_) shift({s.shadow, s.back}, kCupsParked);
+    for (const kitchen::CupStack& s : stacks_) shift({s.shadow, s.back}, kCupsParked);
     for (auto* cup : cups_) shift({cup}, kCupsParked);
     shift({trayBack_, trayFrontUpper_, trayFrontLower_}, kTrayParked);
     bahanMasuk();
@@ -182,7 +181,7 @@ void SceneMenu3BBQChickenCupStep3::step1Masuk() {
     phase = 1;
     bahanMasuk();
     std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
-    for (const Stack& s : stacks_) {
+    for (const kitchen::CupStack& s : stacks_) {
         comers.push_back(s.back);
         comers.push_back(s.shadow);
     }
@@ -214,24 +213,10 @@ bool SceneMenu3BBQChickenCupStep3::touchBegan(eng::Touch* touch) {
 }
 
 void SceneMenu3BBQChickenCupStep3::takeCup(int hit) {
-    int cup = hit;
-    // A stack gives its top cup first, wherever it is touched.
-    for (const Stack& s : stacks_) {
-        if (hit == s.front && !kitchen::isUsed(cups_[static_cast<std::size_t>(s.top)])) cup = s.top;
-    }
-    eng::Sprite* sprite = cups_[static_cast<std::size_t>(cup)];
-    if (!kitchen::isIdle(sprite)) return;
-    for (const Stack& s : stacks_) {
-        if (cup == s.front) {
-            // The last cup of a stack leaves nothing behind it.
-            s.shadow->setVisible(false);
-            s.back->setVisible(false);
-            sprite->initWithFile(s.front == 1 ? kLooseBlueCup : kLoosePurpleCup);
-        }
-    }
+    const int cup = kitchen::takeCup(cups_, stacks_, hit);
+    if (cup == -1) return;
     selectedCup = cup;
-    sprite->setLocalZOrder(1);
-    returnPoint = sprite->getPosition();
+    returnPoint = cups_[static_cast<std::size_t>(cup)]->getPosition();
 }
 
 void SceneMenu3BBQChickenCupStep3::touchMoved(eng::Touch* touch) {
@@ -257,38 +242,15 @@ void SceneMenu3BBQChickenCupStep3::dropCup() {
     eng::Sprite* cup = cups_[static_cast<std::size_t>(k)];
     if (kitchen::overlaps(cup, trayBack_)) {
         // Each cup goes into its own hole, wherever on the tray it is let go.
-        const eng::Vec2 slot = cupSlots[static_cast<std::size_t>(k)];
         cup->setTag(kitchen::kUsedTag);
-        cup->runAction(eng::Sequence::create({
-            eng::MoveTo::create(kCupToSlot, slot + eng::Vec2(0.f, kAboveSlot)),
-            eng::Spawn::create({
-                eng::RotateBy::create(kCupTips, (k == 0 || k == 3) ? kCupTilt : -kCupTilt),
-                eng::MoveBy::create(kCupTips, kCupDrops),
-            }),
-            eng::CallFunc::create([this] { sJatuh(); }),
-            eng::Hide::create(),
-        }));
+        cup->runAction(
+            kitchen::cupIntoSlot(cupSlots[static_cast<std::size_t>(k)], kAboveSlot, kCupDrops,
+                                 (k == 0 || k == 3) ? kCupTilt : -kCupTilt,
+                                 {eng::CallFunc::create([this] { sJatuh(); }), eng::Hide::create()}));
         const TrayCup& inTray = trayCups_[static_cast<std::size_t>(k)];
-        for (eng::Sprite* part : {inTray.back, inTray.front}) {
-            part->runAction(
-                eng::Sequence::create({eng::DelayTime::create(kTrayCupShows), eng::Show::create()}));
-        }
+        kitchen::showSlotCup(inTray.back, inTray.front);
     } else {
-        cup->setPosition(returnPoint);
-        for (const Stack& s : stacks_) {
-            if (k == s.front) {
-                // Back on its stack: shadow, stack back and front picture return.
-                s.shadow->setVisible(true);
-                s.back->setVisible(true);
-                cup->initWithFile(s.front == 1 ? kStackBlueFront : kStackPurpleFront);
-            } else if (k == s.top) {
-                // The top cup goes back behind the stack's front cup.
-                cup->setLocalZOrder(0);
-                eng::Sprite* front = cups_[static_cast<std::size_t>(s.front)];
-                front->setLocalZOrder(1);
-                front->setLocalZOrder(0);
-            }
-        }
+        kitchen::putCupBack(cups_, stacks_, k, returnPoint);
     }
 
     if (fillingStarted_ || !kitchen::allUsed(cups_)) return;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "scenes/common/StepScene.h"
+#include "scenes/kitchen/CupStacks.h"
 
 class SceneMenu3BBQChickenCupStep3 : public StepScene {
 public:
@@ -51,12 +52,6 @@ private:
         eng::Sprite* filling = nullptr;
         eng::Sprite* front = nullptr;
     };
-    // One stack of two cups: the top cup is taken first, the front one is the stack's last.
-    struct Stack {
-        int top = 0, front = 1;
-        eng::Sprite* shadow = nullptr;
-        eng::Sprite* back = nullptr;
-    };
 
     int phase = 1;         // 1 place cups, 2 fill cups
     int selectedCup = -1;  // the cup being dragged, 0..3
@@ -71,7 +66,7 @@ private:
     eng::Sprite* trayFrontUpper_ = nullptr;
     eng::Sprite* trayFrontLower_ = nullptr;
     std::array<TrayCup, kCups> trayCups_{};
-    std::array<Stack, 2> stacks_{};
+    std::array<kitchen::CupStack, 2> stacks_{};
     std::array<eng::Sprite*, kCups> cups_{};
     eng::Sprite* spatula_ = nullptr;
     eng::Sprite* spatulaLoad_ = nullptr;
