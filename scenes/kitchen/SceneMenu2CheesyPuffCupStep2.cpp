@@ -5,6 +5,8 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/CupStacks.h"
+#include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu2CheesyPuffCupStep2);
 
@@ -53,8 +55,6 @@ constexpr eng::Vec2 kRightStackBackAt{994, 378};
 // Cups 0 and 1 make the left stack (0 on top), 2 and 3 the right one.
 constexpr eng::Vec2 kCupAt[4] = {{780, 395}, {774, 322}, {994, 385}, {994, 318}};
 const char* const kCupPicture[4] = {kPurpleCup, kBlueStackFront, kBlueCup, kPurpleStackFront};
-// The stack fronts once lifted off the stack show a whole cup.
-const char* const kLiftedCupPicture[4] = {kPurpleCup, kBlueCup, kBlueCup, kPurpleCup};
 constexpr float kCupTurn[4] = {-20, 20, 20, -20};
 constexpr eng::Vec2 kBowlBackAt{937, 325};
 constexpr eng::Vec2 kBowlBatterAt{937, 296};
@@ -71,9 +71,8 @@ constexpr int kPlacedTag = 100;  // a cup in the tray; the ladle while it holds 
 constexpr int kPouredTag = 99;   // the ladle after a pour
 
 // A cup going in: over its slot, then tipped down into it.
-constexpr eng::Vec2 kCupAboveSlot{0, 100};
+constexpr float kCupAboveSlot = 100.f;
 constexpr float kCupDrop = 75.f;
-constexpr double kCupShowsAfter = 1.0;
 
 // Scooping and pouring.
 constexpr eng::Vec2 kLadleAboveBowl{0, 250};
@@ -123,6 +122,9 @@ void SceneMenu2CheesyPuffCupStep2::buildScene() {
     rightStackBack_ = addSprite(kRightStackBack, at(kRightStackBackAt.x, kRightStackBackAt.y));
     cups_[2] = addSprite(kCupPicture[2], at(kCupAt[2].x, kCupAt[2].y));
     cups_[3] = addSprite(kCupPicture[3], at(kCupAt[3].x, kCupAt[3].y));
+    // A stack's lower cup, once lifted off, shows a whole cup.
+    stacks_[0] = {0, 1, leftShadow_, leftStackBack_, kBlueCup, kCupPicture[1]};
+    stacks_[1] = {2, 3, rightShadow_, rightStackBack_, kPurpleCup, kCupPicture[3]};
 
     bowlBack_ = addSprite(kBowlBack, at(kBowlBackAt.x, kBowlBackAt.y));
     bowlBatter_ = addSprite(kBowlBatter, at(kBowlBatterAt.x, kBowlBatterAt.y));
@@ -188,8 +190,8 @@ void SceneMenu2CheesyPuffCupStep2::beforeClosing() {
 bool SceneMenu2CheesyPuffCupStep2::touchBegan(eng::Touch* touch) {
     const eng::Vec2 p = touch->location;
     if (phase == 1) {
-        const int cup = cupUnder(p);
-        if (cup != -1) takeCup(cup);
+        const int hit = kitchen::pickFree(cups_, p);
+        if (hit != -1) takeCup(hit);
     } else if (phase == 2 && ladle_->getBoundingBox().containsPoint(p) &&
                ladle_->getNumberOfRunningActions() == 0) {
         ladleDragging_ = true;
@@ -199,34 +201,11 @@ bool SceneMenu2CheesyPuffCupStep2::touchBegan(eng::Touch* touch) {
     return true;
 }
 
-int SceneMenu2CheesyPuffCupStep2::cupUnder(eng::Vec2 p) const {
-    auto takeable = [this](int c) {
-        const eng::Sprite* cup = cups_[static_cast<std::size_t>(c)];
-        return cup->getNumberOfRunningActions() == 0 && cup->getTag() != kPlacedTag;
-    };
-    for (int c = 0; c < kCups; ++c) {
-        if (!cups_[static_cast<std::size_t>(c)]->getBoundingBox().containsPoint(p) || !takeable(c)) continue;
-        // A stack's lower cup stays until its top cup has gone: touching it lifts the top one.
-        const bool lowerCup = c == 1 || c == 3;
-        if (lowerCup && cups_[static_cast<std::size_t>(c - 1)]->getTag() != kPlacedTag) {
-            return takeable(c - 1) ? c - 1 : -1;
-        }
-        return c;
-    }
-    return -1;
-}
-
-void SceneMenu2CheesyPuffCupStep2::takeCup(int cup) {
+void SceneMenu2CheesyPuffCupStep2::takeCup(int hit) {
+    const int cup = kitchen::takeCup(cups_, stacks_, hit);
+    if (cup == -1) return;
     selectedCup_ = cup;
-    eng::Sprite* node = cups_[static_cast<std::size_t>(cup)];
-    if (cup == 1 || cup == 3) {
-        // The last cup of a stack: the stack is gone.
-        (cup == 1 ? leftShadow_ : rightShadow_)->setVisible(false);
-        (cup == 1 ? leftStackBack_ : rightStackBack_)->setVisible(false);
-        node->initWithFile(kLiftedCupPicture[cup]);
-    }
-    node->setLocalZOrder(kHeldZ);
-    pickUp_ = node->getPosition();
+    pickUp_ = cups_[static_cast<std::size_t>(cup)]->getPosition();
 }
 
 void SceneMenu2CheesyPuffCupStep2::touchMoved(eng::Touch* touch) {
@@ -252,23 +231,14 @@ void SceneMenu2CheesyPuffCupStep2::touchEnded(eng::Touch* touch) {
 void SceneMenu2CheesyPuffCupStep2::dropCup(int d) {
     eng::Sprite* cup = cups_[static_cast<std::size_t>(d)];
     if (!cup->getBoundingBox().intersectsRect(trayBack_->getBoundingBox())) {
-        returnCup(d);
+        kitchen::putCupBack(cups_, stacks_, d, pickUp_);
         return;
     }
     cup->setTag(kPlacedTag);
-    const eng::Vec2 slot = at(kSlotAt[d].x, kSlotAt[d].y);
-    cup->runAction(eng::Sequence::create({
-        eng::MoveTo::create(0.5, slot + kCupAboveSlot),
-        eng::Spawn::create(
-            {eng::RotateBy::create(0.5, kCupTurn[d]), eng::MoveBy::create(0.5, {0, -kCupDrop})}),
-        eng::Hide::create(),
-        soundEffectLater(kCupEffect),
-    }));
+    cup->runAction(kitchen::cupIntoSlot(at(kSlotAt[d].x, kSlotAt[d].y), kCupAboveSlot, {0.f, -kCupDrop},
+                                        kCupTurn[d], {eng::Hide::create(), soundEffectLater(kCupEffect)}));
     const Slot& s = slots_[static_cast<std::size_t>(d)];
-    for (eng::Node* piece : {s.back, s.front}) {
-        piece->runAction(
-            eng::Sequence::create({eng::DelayTime::create(kCupShowsAfter), eng::Show::create()}));
-    }
+    kitchen::showSlotCup(s.back, s.front);
     const bool allPlaced = std::all_of(cups_.begin(), cups_.end(),
                                        [](const eng::Sprite* c) { return c->getTag() == kPlacedTag; });
     if (allPlaced && !cupsDone_) {
@@ -277,20 +247,6 @@ void SceneMenu2CheesyPuffCupStep2::dropCup(int d) {
             eng::DelayTime::create(kBeforeBatter),
             eng::CallFunc::create([this] { step2Masuk(); }),
         }));
-    }
-}
-
-void SceneMenu2CheesyPuffCupStep2::returnCup(int d) {
-    eng::Sprite* cup = cups_[static_cast<std::size_t>(d)];
-    cup->setPosition(pickUp_);
-    if (d == 1 || d == 3) {
-        (d == 1 ? leftShadow_ : rightShadow_)->setVisible(true);
-        (d == 1 ? leftStackBack_ : rightStackBack_)->setVisible(true);
-        cup->initWithFile(kCupPicture[d]);
-    } else {
-        // The top cup sits behind its stack's front again.
-        cup->setLocalZOrder(0);
-        restack(cups_[static_cast<std::size_t>(d + 1)]);
     }
 }
 

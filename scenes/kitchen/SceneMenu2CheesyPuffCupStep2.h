@@ -9,6 +9,7 @@
 
 #include "engine/Sprite.h"
 #include "scenes/common/StepScene.h"
+#include "scenes/kitchen/CupStacks.h"
 
 class SceneMenu2CheesyPuffCupStep2 : public StepScene {
 public:
@@ -44,10 +45,8 @@ private:
     // A call-back that chooses the sound when it plays.
     eng::CallFunc* soundEffectLater(int effect);
 
-    int cupUnder(eng::Vec2 p) const;
-    void takeCup(int cup);
+    void takeCup(int hit);
     void dropCup(int cup);
-    void returnCup(int cup);
     void dropLadle();
     void scoop();
     void pour();
@@ -69,6 +68,7 @@ private:
     eng::Sprite* rightShadow_ = nullptr;
     eng::Sprite* leftStackBack_ = nullptr;
     eng::Sprite* rightStackBack_ = nullptr;
+    std::array<kitchen::CupStack, 2> stacks_{};
     eng::Sprite* bowlBack_ = nullptr;
     eng::Sprite* bowlBatter_ = nullptr;
     eng::Sprite* bowlFront_ = nullptr;
