@@ -7,6 +7,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/CupStacks.h"
 #include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu1BaconEggMuffinStep2);
@@ -184,6 +185,8 @@ void SceneMenu1BaconEggMuffinStep2::buildScene() {
     rightStackBack_ = addSprite(kRightStackBackPicture, at(kRightStackBackAt.x, kRightStackBackAt.y));
     cups_[2] = addSprite(kCup2Picture, at(kCupsAt[2].x, kCupsAt[2].y));
     cups_[3] = addSprite(kCup3Picture, at(kCupsAt[3].x, kCupsAt[3].y));
+    stacks_[0] = {0, 1, leftCupShadow_, leftStackBack_, kCup1LiftedPicture, kCup1Picture};
+    stacks_[1] = {2, 3, rightCupShadow_, rightStackBack_, kCup3LiftedPicture, kCup3Picture};
 
     sprayShadow_ = addSprite(kSprayShadowPicture, at(kSprayShadowAt.x, kSprayShadowAt.y));
     sprayCan_ = addSprite(kSprayPicture, at(kSprayHome.x, kSprayHome.y));
@@ -484,21 +487,11 @@ void SceneMenu1BaconEggMuffinStep2::sprayEnded() {
 // Phase 2: paper cups. The top cup of a stack always comes first.
 
 void SceneMenu1BaconEggMuffinStep2::cupBegan(Vec2 point) {
-    int a = kitchen::pickFree(cups_, point);
-    if (a == 1 && !kitchen::isUsed(cups_[0])) a = 0;
-    if (a == 3 && !kitchen::isUsed(cups_[2])) a = 2;
-    if (a < 0 || !kitchen::isIdle(cups_[a])) return;
-    if (a == 1) {
-        leftCupShadow_->setVisible(false);
-        leftStackBack_->setVisible(false);
-        cups_[1]->initWithFile(kCup1LiftedPicture);
-    } else if (a == 3) {
-        rightCupShadow_->setVisible(false);
-        rightStackBack_->setVisible(false);
-        cups_[3]->initWithFile(kCup3LiftedPicture);
-    }
+    const int hit = kitchen::pickFree(cups_, point);
+    if (hit < 0) return;
+    const int a = kitchen::takeCup(cups_, stacks_, hit);
+    if (a < 0) return;
     selected = a;
-    cups_[a]->setLocalZOrder(1);
     pickUpPosition = cups_[a]->getPosition();
 }
 
@@ -506,37 +499,18 @@ void SceneMenu1BaconEggMuffinStep2::cupEnded() {
     const int a = selected;
     selected = -1;
     eng::Sprite* cup = cups_[a];
-    if (overTray(cup)) {
-        cup->setTag(kitchen::kUsedTag);
-        const float turn = (a == 1 || a == 2) ? 20.f : -20.f;
-        cup->runAction(
-            eng::Sequence::create({eng::MoveTo::create(kDropSeconds, slot(a) + kAboveCup),
-                                   eng::Spawn::create({eng::RotateBy::create(kDropSeconds, turn),
-                                                       eng::MoveBy::create(kDropSeconds, {0, -50})}),
-                                   eng::Hide::create(), soundEffectsAction(kDropEffect)}));
-        trayCupBacks_[a]->runAction(showLater(1.0));
-        trayCupFronts_[a]->runAction(showLater(1.0));
-        if (kitchen::allUsed(cups_)) {
-            phaseDone_ = true;
-            runAction(eng::Sequence::create({delay(1.0), call([this] { step3Masuk(); })}));
-        }
+    if (!overTray(cup)) {
+        kitchen::putCupBack(cups_, stacks_, a, pickUpPosition);
         return;
     }
-    cup->setPosition(pickUpPosition);
-    if (a == 1) {
-        leftCupShadow_->setVisible(true);
-        leftStackBack_->setVisible(true);
-        cup->initWithFile(kCup1Picture);
-    } else if (a == 3) {
-        rightCupShadow_->setVisible(true);
-        rightStackBack_->setVisible(true);
-        cup->initWithFile(kCup3Picture);
-    } else {
-        // Back on its stack, the cup goes under the stack's front again.
-        cup->setLocalZOrder(0);
-        eng::Sprite* front = cups_[a + 1];
-        front->setLocalZOrder(1);
-        front->setLocalZOrder(0);
+    cup->setTag(kitchen::kUsedTag);
+    const float turn = (a == 1 || a == 2) ? 20.f : -20.f;
+    cup->runAction(kitchen::cupIntoSlot(slot(a), kAboveCup.y, {0, -50}, turn,
+                                        {eng::Hide::create(), soundEffectsAction(kDropEffect)}));
+    kitchen::showSlotCup(trayCupBacks_[a], trayCupFronts_[a]);
+    if (kitchen::allUsed(cups_)) {
+        phaseDone_ = true;
+        runAction(eng::Sequence::create({delay(1.0), call([this] { step3Masuk(); })}));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/ParticleSystem.h"
 #include "scenes/common/StepScene.h"
+#include "scenes/kitchen/CupStacks.h"
 
 class SceneMenu1BaconEggMuffinStep2 : public StepScene {
 public:
@@ -99,6 +100,7 @@ private:
     eng::Sprite* rightCupShadow_ = nullptr;
     eng::Sprite* leftStackBack_ = nullptr;
     eng::Sprite* rightStackBack_ = nullptr;
+    std::array<kitchen::CupStack, 2> stacks_{};
     std::array<eng::Sprite*, 4> cups_{};
     eng::Sprite* sprayShadow_ = nullptr;
     eng::Sprite* sprayCan_ = nullptr;
