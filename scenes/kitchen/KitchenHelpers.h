@@ -11,6 +11,7 @@
 #include "engine/Action.h"
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
 
 namespace kitchen {
 
@@ -90,4 +91,30 @@ inline void puffSmoke(eng::Node* parent, eng::Vec2 at) {
     parent->addChild(smoke);
 }
 
+// The spray can's mist: fireworks of `film` from the nozzle (`nozzleAt`, in the can's own space),
+// emitting nothing until the can sprays.
+inline eng::ParticleSystem* addSprayMist(eng::Sprite* can, const char* film, eng::Vec2 nozzleAt) {
+    auto* mist = eng::ParticleSystem::createFireworks();
+    mist->setTextureFile(film);
+    mist->setDuration(-1.f);
+    mist->setSpeed(200.f);
+    mist->setAngle(250.f);
+    mist->setLife(1.f);
+    mist->setBlendAdditive(true);
+    mist->setAutoRemoveOnFinish(true);
+    mist->setEmissionRate(0.f);
+    mist->setPosition(nozzleAt);
+    can->addChild(mist);
+    return mist;
+}
+// Whether the nozzle of the can standing at `canAt` (a strip at its top left) is over `target`.
+inline bool nozzleOver(const eng::Sprite* can, eng::Vec2 canAt, const eng::Node* target) {
+    const eng::Size size = can->getContentSize();
+    const eng::Rect nozzle(canAt.x, canAt.y + 0.5f * size.height, 0.125f * size.width, 0.25f * size.height);
+    return nozzle.intersectsRect(target->getBoundingBox());
+}
+// The mist flows at full rate while spraying.
+inline void sprayMist(eng::ParticleSystem* mist) {
+    mist->setEmissionRate(static_cast<float>(mist->getTotalParticles()) / mist->getLife());
+}
 }  // namespace kitchen

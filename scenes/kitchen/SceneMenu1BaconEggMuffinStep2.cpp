@@ -103,9 +103,6 @@ constexpr float kEggContentScale = 0.75f;
 
 // In the spray can's own space, so not offset.
 constexpr Vec2 kNozzleAt{65, 325};
-constexpr float kSpraySpeed = 200.f;
-constexpr float kSprayAngle = 250.f;
-constexpr float kSprayLife = 1.f;
 constexpr float kSprayTilt = -15.f;
 constexpr int kSprayDone = 250;  // qualifying moves
 
@@ -190,17 +187,7 @@ void SceneMenu1BaconEggMuffinStep2::buildScene() {
 
     sprayShadow_ = addSprite(kSprayShadowPicture, at(kSprayShadowAt.x, kSprayShadowAt.y));
     sprayCan_ = addSprite(kSprayPicture, at(kSprayHome.x, kSprayHome.y));
-    sprayParticles_ = eng::ParticleSystem::createFireworks();
-    sprayParticles_->setTextureFile(kSprayFilmPicture);
-    sprayParticles_->setDuration(-1);
-    sprayParticles_->setSpeed(kSpraySpeed);
-    sprayParticles_->setAngle(kSprayAngle);
-    sprayParticles_->setLife(kSprayLife);
-    sprayParticles_->setBlendAdditive(true);
-    sprayParticles_->setAutoRemoveOnFinish(true);
-    sprayParticles_->setEmissionRate(0);
-    sprayParticles_->setPosition(kNozzleAt);
-    sprayCan_->addChild(sprayParticles_);
+    sprayParticles_ = kitchen::addSprayMist(sprayCan_, kSprayFilmPicture, kNozzleAt);
 
     plate_ = addSprite(kBreadPlatePicture, at(kPlateAt.x, kPlateAt.y));
     for (int n = 0; n < kPieces; ++n) {
@@ -446,13 +433,10 @@ void SceneMenu1BaconEggMuffinStep2::sprayMoved(Vec2 point) {
         return;
     }
     sprayCan_->setPosition(point);
-    const eng::Size size = sprayCan_->getContentSize();
-    const eng::Rect nozzle(point.x, point.y + 0.5f * size.height, 0.125f * size.width, 0.25f * size.height);
-    if (!nozzle.intersectsRect(trayBack_->getBoundingBox())) return;
+    if (!kitchen::nozzleOver(sprayCan_, point, trayBack_)) return;
 
     if (spraySound == 0) spraySound = GlobalVar::playEffectLoop(kSpraySound);
-    sprayParticles_->setEmissionRate(static_cast<float>(sprayParticles_->getTotalParticles()) /
-                                     sprayParticles_->getLife());
+    kitchen::sprayMist(sprayParticles_);
     ++sprayAmount;
     const std::uint8_t film = sprayAmount >= kSprayDone ? 255 : sprayAmount;
     for (eng::Sprite* f : sprayFilms_) f->setOpacity(film);

@@ -89,9 +89,7 @@ constexpr double kFirstStepDelay = 0.5, kSubtitleDelay = 0.5;
 // Spraying.
 constexpr float kCanTilt = -15.f;
 constexpr int kCanHeldZ = 2;
-constexpr float kNozzleWidth = 0.125f, kNozzleHeight = 0.25f;
 constexpr std::uint8_t kSprayedLevel = 249;  // the spraying ends once the level exceeds it
-constexpr float kParticleSpeed = 200.f, kParticleLife = 1.f, kParticleAngle = 250.f;
 constexpr double kBeforeCups = 2.0;
 
 // Cups.
@@ -192,17 +190,7 @@ void SceneMenu8CrispyMushroomInsideStep3::buildScene() {
 
     sprayShadow_ = addSprite(kSprayShadow, at(kSprayShadowAt.x, kSprayShadowAt.y));
     can_ = addSprite(kSpray, at(kCanHome.x, kCanHome.y));
-    sprayParticles_ = eng::ParticleSystem::createFireworks();
-    sprayParticles_->setTextureFile(kSprayFilm);
-    sprayParticles_->setDuration(-1.f);
-    sprayParticles_->setSpeed(kParticleSpeed);
-    sprayParticles_->setLife(kParticleLife);
-    sprayParticles_->setAngle(kParticleAngle);
-    sprayParticles_->setBlendAdditive(true);
-    sprayParticles_->setAutoRemoveOnFinish(true);
-    sprayParticles_->setEmissionRate(0.f);
-    sprayParticles_->setPosition(kParticlesInCan);
-    can_->addChild(sprayParticles_);
+    sprayParticles_ = addSprayMist(can_, kSprayFilm, kParticlesInCan);
 }
 
 void SceneMenu8CrispyMushroomInsideStep3::openScene() {
@@ -386,14 +374,9 @@ void SceneMenu8CrispyMushroomInsideStep3::spray() {
         stopSpraySound();
         return;
     }
-    const eng::Size can = can_->getContentSize();
-    const eng::Vec2 at = can_->getPosition();
-    const eng::Rect nozzle(at.x, at.y + 0.5f * can.height, kNozzleWidth * can.width,
-                           kNozzleHeight * can.height);
-    if (!nozzle.intersectsRect(trayBack_->getBoundingBox())) return;
+    if (!nozzleOver(can_, can_->getPosition(), trayBack_)) return;
     if (loopSoundId == -1) loopSoundId = static_cast<int>(GlobalVar::playEffectLoop(kSprayLoop));
-    sprayParticles_->setEmissionRate(static_cast<float>(sprayParticles_->getTotalParticles()) /
-                                     sprayParticles_->getLife());
+    sprayMist(sprayParticles_);
     ++sprayLevel;
     for (const Slot& s : slots_) s.film->setOpacity(sprayLevel);
     if (sprayLevel <= kSprayedLevel) return;
