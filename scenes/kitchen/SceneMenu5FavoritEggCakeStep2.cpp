@@ -65,7 +65,6 @@ constexpr float kKnobFrameDelay = 0.2f;
 constexpr float kSprayHeldTilt = -15.f;
 constexpr int kSprayHeldZ = 2;
 constexpr eng::Vec2 kMistAt{65, 325};  // in the spray's own space
-constexpr float kMistSpeed = 200.f, kMistAngle = 250.f, kMistLife = 1.f;
 constexpr std::uint8_t kOiled = 250;
 constexpr double kOilToBatterDelay = 2.0;
 
@@ -124,17 +123,7 @@ void SceneMenu5FavoritEggCakeStep2::buildScene() {
 
     sprayShadow_ = addSprite(kSprayShadow, at(kSprayShadowAt.x, kSprayShadowAt.y));
     spray_ = addSprite(kSpray, at(kSprayAt.x, kSprayAt.y));
-    mist_ = eng::ParticleSystem::createFireworks();
-    mist_->setTextureFile(kMistTexture);
-    mist_->setDuration(-1.f);
-    mist_->setSpeed(kMistSpeed);
-    mist_->setAngle(kMistAngle);
-    mist_->setLife(kMistLife);
-    mist_->setBlendAdditive(true);
-    mist_->setAutoRemoveOnFinish(true);
-    mist_->setEmissionRate(0.f);
-    mist_->setPosition(kMistAt);
-    spray_->addChild(mist_.get());
+    mist_ = addSprayMist(spray_, kMistTexture, kMistAt);
 
     ladle_ = addSprite(kLadle, at(kLadleAt.x, kLadleAt.y));
     ladleBatter_ = addSprite(kLadleBatter, at(kLadleBatterAt.x, kLadleBatterAt.y));
@@ -264,15 +253,16 @@ bool SceneMenu5FavoritEggCakeStep2::overMould(const eng::Node* node) const {
 // --- sub-step 1, oil
 
 void SceneMenu5FavoritEggCakeStep2::setMist(bool on) {
-    mist_->setEmissionRate(on ? static_cast<float>(mist_->getTotalParticles()) / mist_->getLife() : 0.f);
+    if (on) {
+        sprayMist(mist_.get());
+    } else {
+        mist_->setEmissionRate(0.f);
+    }
 }
 
 void SceneMenu5FavoritEggCakeStep2::spray(eng::Vec2 p) {
     spray_->setPosition(p);
-    // The nozzle: a strip above the middle of the spray's top edge.
-    const eng::Size size = spray_->getContentSize();
-    const eng::Rect nozzle(p.x, p.y + size.height * 0.5f, size.width / 8.f, size.height / 4.f);
-    if (!nozzle.intersectsRect(mould_->getBoundingBox())) return;
+    if (!nozzleOver(spray_, p, mould_)) return;
     if (loopSoundId == 0) loopSoundId = GlobalVar::playEffectLoop("sfx/spread");
     setMist(true);
     ++oilLevel;
