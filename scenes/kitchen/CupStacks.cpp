@@ -13,8 +13,8 @@ constexpr double kSlotCupShows = 1.0;
 eng::Sprite* cupAt(std::span<eng::Sprite* const> cups, int k) {
     return cups[static_cast<std::size_t>(k)];
 }
-}  // namespace
 
+// The cup a touch on cup `hit` takes, made ready to drag; -1 while that cup is still moving.
 int takeCup(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int hit) {
     int cup = hit;
     for (const CupStack& s : stacks)
@@ -30,6 +30,25 @@ int takeCup(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks
     }
     sprite->setLocalZOrder(1);
     return cup;
+}
+}  // namespace
+
+int takeCupAt(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, eng::Vec2 p) {
+    for (std::size_t i = 0; i < cups.size(); ++i) {
+        const eng::Sprite* cup = cups[i];
+        if (contains(cup, p) && isIdle(cup) && !isUsed(cup))
+            return takeCup(cups, stacks, static_cast<int>(i));
+    }
+    return -1;
+}
+
+std::vector<eng::Node*> cupsAndStacks(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks) {
+    std::vector<eng::Node*> nodes(cups.begin(), cups.end());
+    for (const CupStack& s : stacks) {
+        nodes.push_back(s.back);
+        nodes.push_back(s.shadow);
+    }
+    return nodes;
 }
 
 void putCupBack(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int k, eng::Vec2 home) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/Action.h"
 #include "engine/Sprite.h"
@@ -21,9 +22,12 @@ struct CupStack {
     std::string stackedPicture;  // the lower cup on the stack
 };
 
-// The cup a touch on cup `hit` takes, made ready to drag (drawn above the rest); -1 while that
-// cup is still moving.
-int takeCup(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int hit);
+// The cup a touch at `p` takes (the first free cup under it, or its stack's top cup), made ready to
+// drag; -1 when it takes none.
+int takeCupAt(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, eng::Vec2 p);
+
+// What comes onto the table and goes with the cups: the cups, then each stack's back and shadow.
+std::vector<eng::Node*> cupsAndStacks(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks);
 
 // Cup `k` let go off the tray: back at `home` and on its stack as before.
 void putCupBack(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int k, eng::Vec2 home);

@@ -471,9 +471,7 @@ void SceneMenu1BaconEggMuffinStep2::sprayEnded() {
 // Phase 2: paper cups. The top cup of a stack always comes first.
 
 void SceneMenu1BaconEggMuffinStep2::cupBegan(Vec2 point) {
-    const int hit = kitchen::pickFree(cups_, point);
-    if (hit < 0) return;
-    const int a = kitchen::takeCup(cups_, stacks_, hit);
+    const int a = kitchen::takeCupAt(cups_, stacks_, point);
     if (a < 0) return;
     selected = a;
     pickUpPosition = cups_[a]->getPosition();

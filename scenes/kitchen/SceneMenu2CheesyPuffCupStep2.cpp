@@ -190,8 +190,11 @@ void SceneMenu2CheesyPuffCupStep2::beforeClosing() {
 bool SceneMenu2CheesyPuffCupStep2::touchBegan(eng::Touch* touch) {
     const eng::Vec2 p = touch->location;
     if (phase == 1) {
-        const int hit = kitchen::pickFree(cups_, p);
-        if (hit != -1) takeCup(hit);
+        const int cup = kitchen::takeCupAt(cups_, stacks_, p);
+        if (cup != -1) {
+            selectedCup_ = cup;
+            pickUp_ = cups_[static_cast<std::size_t>(cup)]->getPosition();
+        }
     } else if (phase == 2 && ladle_->getBoundingBox().containsPoint(p) &&
                ladle_->getNumberOfRunningActions() == 0) {
         ladleDragging_ = true;
@@ -199,13 +202,6 @@ bool SceneMenu2CheesyPuffCupStep2::touchBegan(eng::Touch* touch) {
         pickUp_ = ladle_->getPosition();
     }
     return true;
-}
-
-void SceneMenu2CheesyPuffCupStep2::takeCup(int hit) {
-    const int cup = kitchen::takeCup(cups_, stacks_, hit);
-    if (cup == -1) return;
-    selectedCup_ = cup;
-    pickUp_ = cups_[static_cast<std::size_t>(cup)]->getPosition();
 }
 
 void SceneMenu2CheesyPuffCupStep2::touchMoved(eng::Touch* touch) {

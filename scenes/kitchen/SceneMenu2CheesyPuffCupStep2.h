@@ -45,7 +45,6 @@ private:
     // A call-back that chooses the sound when it plays.
     eng::CallFunc* soundEffectLater(int effect);
 
-    void takeCup(int hit);
     void dropCup(int cup);
     void dropLadle();
     void scoop();

@@ -180,11 +180,7 @@ void SceneMenu3BBQChickenCupStep3::bahanMasuk() {
 void SceneMenu3BBQChickenCupStep3::step1Masuk() {
     phase = 1;
     bahanMasuk();
-    std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
-    for (const kitchen::CupStack& s : stacks_) {
-        comers.push_back(s.back);
-        comers.push_back(s.shadow);
-    }
+    const std::vector<eng::Node*> comers = kitchen::cupsAndStacks(cups_, stacks_);
     for (eng::Node* n : comers) n->runAction(eng::MoveBy::create(kSlideSeconds, {-kCupsParked, 0.f}));
 }
 
@@ -199,8 +195,11 @@ void SceneMenu3BBQChickenCupStep3::step2Masuk() {
 bool SceneMenu3BBQChickenCupStep3::touchBegan(eng::Touch* touch) {
     const eng::Vec2 p = touch->getLocation();
     if (phase == 1) {
-        const int hit = kitchen::pickFree(cups_, p);
-        if (hit != -1) takeCup(hit);
+        const int cup = kitchen::takeCupAt(cups_, stacks_, p);
+        if (cup != -1) {
+            selectedCup = cup;
+            returnPoint = cups_[static_cast<std::size_t>(cup)]->getPosition();
+        }
     } else if (phase == 2) {
         // Four loads fill the four cups; the spatula has nothing more to give after that.
         if (counter < kCups && kitchen::isIdle(spatula_) && kitchen::contains(spatula_, p)) {
@@ -210,13 +209,6 @@ bool SceneMenu3BBQChickenCupStep3::touchBegan(eng::Touch* touch) {
     }
     // A touch that hits nothing is taken too, and does nothing.
     return true;
-}
-
-void SceneMenu3BBQChickenCupStep3::takeCup(int hit) {
-    const int cup = kitchen::takeCup(cups_, stacks_, hit);
-    if (cup == -1) return;
-    selectedCup = cup;
-    returnPoint = cups_[static_cast<std::size_t>(cup)]->getPosition();
 }
 
 void SceneMenu3BBQChickenCupStep3::touchMoved(eng::Touch* touch) {

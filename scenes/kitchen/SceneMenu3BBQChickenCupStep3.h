@@ -42,7 +42,6 @@ private:
     void step1Masuk();
     void step2Masuk();
 
-    void takeCup(int cup);
     void dropCup();
     void dropSpatula();
 

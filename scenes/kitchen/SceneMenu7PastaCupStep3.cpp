@@ -235,11 +235,7 @@ void SceneMenu7PastaCupStep3::bahanMasuk() {
 void SceneMenu7PastaCupStep3::step1Masuk() {
     phase = 1;
     bahanMasuk();
-    std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
-    for (const kitchen::CupStack& s : stacks_) {
-        comers.push_back(s.back);
-        comers.push_back(s.shadow);
-    }
+    const std::vector<eng::Node*> comers = cupsAndStacks(cups_, stacks_);
     slideAll(comers, -kPark);
 }
 
@@ -280,8 +276,11 @@ bool SceneMenu7PastaCupStep3::isHolding() const {
 bool SceneMenu7PastaCupStep3::touchBegan(eng::Touch* touch) {
     const eng::Vec2 p = touch->location;
     if (phase == 1) {
-        const int hit = pickFree(cups_, p);
-        if (hit != -1) takeCup(hit);
+        const int cup = takeCupAt(cups_, stacks_, p);
+        if (cup != -1) {
+            dragIndex = cup;
+            dragStart = cups_[static_cast<std::size_t>(cup)]->getPosition();
+        }
     } else if (phase == 2) {
         // The tongs are taken by their back or by their front, which stands out of it.
         const bool touched = contains(tongs_, p) || contains(tongsFront_, tongs_->convertToNodeSpace(p));
@@ -305,13 +304,6 @@ bool SceneMenu7PastaCupStep3::touchBegan(eng::Touch* touch) {
     }
     // Every touch is accepted, even one that takes nothing.
     return true;
-}
-
-void SceneMenu7PastaCupStep3::takeCup(int hit) {
-    const int cup = kitchen::takeCup(cups_, stacks_, hit);
-    if (cup == -1) return;
-    dragIndex = cup;
-    dragStart = cups_[static_cast<std::size_t>(cup)]->getPosition();
 }
 
 void SceneMenu7PastaCupStep3::touchMoved(eng::Touch* touch) {

@@ -44,7 +44,6 @@ private:
     void soundEffect();
     void bahanMasuk();
 
-    void takeCup(int hit);
     void dropCup();
     void dropTongs();
     void dropMushroom();

@@ -194,12 +194,8 @@ void SceneMenu8CrispyMushroomInsideStep3::buildScene() {
 }
 
 void SceneMenu8CrispyMushroomInsideStep3::openScene() {
-    std::vector<eng::Node*> parked(cups_.begin(), cups_.end());
+    std::vector<eng::Node*> parked = cupsAndStacks(cups_, stacks_);
     parked.insert(parked.end(), mushrooms_.begin(), mushrooms_.end());
-    for (const kitchen::CupStack& s : stacks_) {
-        parked.push_back(s.back);
-        parked.push_back(s.shadow);
-    }
     for (eng::Node* n : std::initializer_list<eng::Node*>{mushroomPlate_, oregano_, oreganoShadow_,
                                                           fillingBowl_, can_, sprayShadow_})
         parked.push_back(n);
@@ -258,11 +254,7 @@ void SceneMenu8CrispyMushroomInsideStep3::step2Masuk() {
     voice = 2;
     subtitle();
     bahanMasuk();
-    std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
-    for (const kitchen::CupStack& s : stacks_) {
-        comers.push_back(s.back);
-        comers.push_back(s.shadow);
-    }
+    const std::vector<eng::Node*> comers = cupsAndStacks(cups_, stacks_);
     slideAll(comers, -kPark);
 }
 
@@ -305,8 +297,11 @@ bool SceneMenu8CrispyMushroomInsideStep3::touchBegan(eng::Touch* touch) {
             }
             break;
         case 2: {
-            const int hit = pickFree(cups_, p);
-            if (hit != -1) takeCup(hit);
+            const int cup = takeCupAt(cups_, stacks_, p);
+            if (cup != -1) {
+                dragIndex = cup;
+                dragStart = cups_[static_cast<std::size_t>(cup)]->getPosition();
+            }
             break;
         }
         case 3: {
@@ -404,13 +399,6 @@ void SceneMenu8CrispyMushroomInsideStep3::releaseCan() {
 }
 
 // --- sub-step 2, cups
-
-void SceneMenu8CrispyMushroomInsideStep3::takeCup(int hit) {
-    const int cup = kitchen::takeCup(cups_, stacks_, hit);
-    if (cup == -1) return;
-    dragIndex = cup;
-    dragStart = cups_[static_cast<std::size_t>(cup)]->getPosition();
-}
 
 void SceneMenu8CrispyMushroomInsideStep3::dropCup() {
     const int k = dragIndex;

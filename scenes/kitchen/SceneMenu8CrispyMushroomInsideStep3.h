@@ -52,7 +52,6 @@ private:
     void spray();
     void stopSpraySound();
     void releaseCan();
-    void takeCup(int hit);
     void dropCup();
     void dropMushroom();
     void dropSpoon();
