@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/Action.h"
 #include "engine/Node.h"
@@ -59,6 +60,10 @@ eng::Vec2 tablePoint(const std::array<eng::Vec2, N>& table, int n, int verticalO
 // The 1 s horizontal slide that brings things in and takes them away.
 inline eng::Action* slideBy(float dx, double seconds = 1.0) {
     return eng::MoveBy::create(seconds, {dx, 0});
+}
+// Every node slides by `dx` at once.
+inline void slideAll(const std::vector<eng::Node*>& nodes, float dx, double seconds = 1.0) {
+    for (eng::Node* n : nodes) n->runAction(slideBy(dx, seconds));
 }
 inline eng::Action* seq(std::initializer_list<eng::Action*> actions) {
     return eng::Sequence::create(actions);

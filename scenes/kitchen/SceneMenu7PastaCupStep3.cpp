@@ -116,9 +116,6 @@ constexpr double kSauceLeavesAfter = 2.5, kBeforeOven = 3.5;
 void shift(std::initializer_list<eng::Node*> nodes, float dx) {
     for (eng::Node* n : nodes) n->setPositionX(n->getPositionX() + dx);
 }
-void slideAll(const std::vector<eng::Node*>& nodes, float dx) {
-    for (eng::Node* n : nodes) n->runAction(slideBy(dx, kSlideSeconds));
-}
 }  // namespace
 
 std::string SceneMenu7PastaCupStep3::backgroundPicture() const {

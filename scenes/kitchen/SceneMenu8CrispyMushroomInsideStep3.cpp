@@ -125,9 +125,6 @@ constexpr double kOreganoLeaves = 2.7, kBeforeOven = 3.7;
 void shift(std::initializer_list<eng::Node*> nodes, eng::Vec2 by) {
     for (eng::Node* n : nodes) n->setPosition(n->getPosition() + by);
 }
-void slideAll(const std::vector<eng::Node*>& nodes, float dx) {
-    for (eng::Node* n : nodes) n->runAction(slideBy(dx));
-}
 }  // namespace
 
 std::string SceneMenu8CrispyMushroomInsideStep3::backgroundPicture() const {
