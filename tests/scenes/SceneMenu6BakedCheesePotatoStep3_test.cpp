@@ -183,10 +183,10 @@ TEST_F(PotatoStep3Test, Stirring_OnlyInsideThePanAndDoneOnceAfter206Moves) {
     EXPECT_FALSE(eng::probe::isShown(find(kSaltPowder)));
     stirMoves(20);
     EXPECT_FLOAT_EQ(batterScale(), 1.f) << "stirring is over";
-    up({250, 250});
-    wait(1.1);
+    up({250, 250});  // 20 frames after the last counted move
+    wait(0.4);
     EXPECT_EQ(sceneName(), "SceneMenu6BakedCheesePotatoStep3");
-    wait(0.5);
+    wait(0.9);
     EXPECT_EQ(sceneName(), "SceneMenu6BakedCheesePotatoStep4");
     EXPECT_TRUE(CustomVar::kursiPelanggan[kSeat]);
     EXPECT_EQ(errorCount(), 0);
