@@ -144,8 +144,6 @@ void ParticleSystem::updateSelf(float dt) {
         p.life -= dt;
         p.velocity += gravity_ * dt;
         p.position += p.velocity * dt;
-        const float k = p.totalLife > 0.f ? clamp01(1.f - p.life / p.totalLife) : 1.f;
-        (void)k;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.life <= 0.f; });
     if (!active_ && particles_.empty() && autoRemove_ && getParent()) removeFromParent();

@@ -33,6 +33,17 @@ protected:
         }
         return nullptr;
     }
+    // How many times the effect last started with `path` was stopped by its id.
+    int stopsOf(const std::string& path) const {
+        unsigned id = 0;
+        int stops = 0;
+        for (const auto& e : platform_->audioLog().events()) {
+            if (e.kind == eng::RecordingAudioEngine::Event::Kind::EffectPlay && e.path == path) id = e.id;
+            if (e.kind == eng::RecordingAudioEngine::Event::Kind::EffectStop && id != 0 && e.id == id)
+                ++stops;
+        }
+        return stops;
+    }
     int countShown(const std::string& picture) const {
         int n = 0;
         for (eng::Node* node : findAll(picture)) n += eng::probe::isShown(node) ? 1 : 0;
