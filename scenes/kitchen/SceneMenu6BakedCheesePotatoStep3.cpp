@@ -4,7 +4,6 @@
 
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
-#include "engine/ParticleSystem.h"
 #include "scenes/common/SceneRegistry.h"
 #include "scenes/kitchen/KitchenHelpers.h"
 
@@ -92,9 +91,6 @@ constexpr float kBatterWithBeef = 0.5f;
 constexpr double kPieceDelay = 0.85, kPieceStep = 0.05;
 constexpr double kPowderShows = 0.9;
 constexpr eng::Vec2 kSmokeBesidePan{-50, 0};
-constexpr float kSmokeScale = 2.f, kSmokeSpeed = 100.f;
-constexpr float kSmokeSeconds = 1.f, kSmokeLife = 1.f;
-constexpr int kSmokeParticles = 5;
 // The onion pours for 2 s.
 constexpr double kOnionTiltSeconds = 0.5, kOnionPours = 2.0;
 constexpr double kOnionPieceDelay = 1.0, kOnionPieceStep = 0.2, kOnionPieceSlides = 0.4;
@@ -335,21 +331,7 @@ void SceneMenu6BakedCheesePotatoStep3::dropSalt() {
         slideBy(kShakerLeaves, kToPan),
     }));
     saltPowder_->runAction(seq({delay(kPowderShows), eng::Show::create()}));
-    puffSmoke();
-}
-
-void SceneMenu6BakedCheesePotatoStep3::puffSmoke() {
-    auto* smoke = eng::ParticleSystem::createSmoke();
-    smoke->setPosition(pan_->getPosition() + kSmokeBesidePan);
-    smoke->setScale(kSmokeScale);
-    smoke->setDuration(kSmokeSeconds);
-    smoke->setLife(kSmokeLife);
-    smoke->setSpeed(kSmokeSpeed);
-    smoke->setTotalParticles(kSmokeParticles);
-    smoke->setBlendAdditive(true);
-    smoke->setColor({1.f, 1.f, 1.f, 1.f});
-    smoke->setAutoRemoveOnFinish(true);
-    addChild(smoke);
+    kitchen::puffSmoke(this, pan_->getPosition() + kSmokeBesidePan);
 }
 
 void SceneMenu6BakedCheesePotatoStep3::dropOnion() {

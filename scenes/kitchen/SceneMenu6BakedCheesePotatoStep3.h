@@ -48,7 +48,6 @@ private:
     void dropSalt();
     void dropOnion();
     void dropEgg(int egg);
-    void puffSmoke();
     void stir(eng::Vec2 p);
     void finishStirring();
 

@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "app/CustomVar.h"
 #include "engine/Audio.h"
@@ -50,19 +48,7 @@ protected:
         return n;
     }
     bool shown(const std::string& picture) const { return countShown(picture) > 0; }
-    // How often effects started from `path` were stopped one by one (stopping all is not counted).
-    int effectStops(const std::string& path) const {
-        std::vector<unsigned> ids;
-        int stops = 0;
-        for (const auto& e : platform_->audioLog().events()) {
-            if (e.kind == eng::RecordingAudioEngine::Event::Kind::EffectPlay && e.path == path)
-                ids.push_back(e.id);
-            if (e.kind == eng::RecordingAudioEngine::Event::Kind::EffectStop &&
-                std::find(ids.begin(), ids.end(), e.id) != ids.end())
-                ++stops;
-        }
-        return stops;
-    }
+    // Looped effects playing now.
     int loopsPlaying() const { return static_cast<int>(platform_->audioLog().activeLoops().size()); }
     // Confetti pieces in the scene, and how many of them have turned.
     int confettiPieces(int pictures, int* turning = nullptr) const {

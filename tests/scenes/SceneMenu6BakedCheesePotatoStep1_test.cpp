@@ -158,14 +158,14 @@ TEST_F(PotatoStep1Test, Strainer_TheBasketItselfTakesItAndTheTipEndsTheSceneWith
     wait(1.2);
     EXPECT_EQ(countEffect("sfx/pindah.ogg"), 1);
     EXPECT_EQ(cookedShownAt(kBowlTargets[0]) + cookedShownAt(kBowlTargets[1]), 2);
-    EXPECT_EQ(effectStops(kBoiling), 0);
+    EXPECT_EQ(stopsOf(kBoiling), 0);
     EXPECT_EQ(sceneName(), "SceneMenu6BakedCheesePotatoStep1");
     wait(0.9);
-    EXPECT_EQ(effectStops(kBoiling), 1);
+    EXPECT_EQ(stopsOf(kBoiling), 1);
     EXPECT_EQ(loopsPlaying(), 0);
     wait(0.6);
     EXPECT_EQ(sceneName(), "SceneMenu6BakedCheesePotatoStep2");
-    EXPECT_EQ(effectStops(kBoiling), 1);
+    EXPECT_EQ(stopsOf(kBoiling), 1);
     EXPECT_TRUE(CustomVar::kursiPelanggan[kSeat]);
     EXPECT_EQ(errorCount(), 0);
 }

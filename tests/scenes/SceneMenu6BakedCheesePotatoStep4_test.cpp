@@ -88,7 +88,7 @@ TEST_F(PotatoStep4Test, Spray_LiftedOverTheTrayItStaysAndSprayingGoesOnFromTheSa
     move(kSprayOverTray[0]);
     up(kSprayOverTray[0]);
     EXPECT_EQ(loopsPlaying(), 0);
-    EXPECT_EQ(effectStops(kSprayLoop), 1);
+    EXPECT_EQ(stopsOf(kSprayLoop), 1);
     EXPECT_NE(shownAt(kCan, kSprayOverTray[0]), nullptr) << "left lying over the tray";
 
     down(kSprayOverTray[0]);
@@ -102,7 +102,7 @@ TEST_F(PotatoStep4Test, Spray_LiftedOverTheTrayItStaysAndSprayingGoesOnFromTheSa
     sprayMoves(10);
     EXPECT_EQ(countEffect(kSprayLoop), 2) << "done: further moves spray nothing";
     up(kSprayOverTray[0]);
-    EXPECT_EQ(effectStops(kSprayLoop), 2);
+    EXPECT_EQ(stopsOf(kSprayLoop), 2) << "each loop was stopped once";
     wait(2.1);
     EXPECT_EQ(countEffect("sfx/menu6_step8.ogg"), 1);
 }
