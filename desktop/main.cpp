@@ -1,7 +1,7 @@
 // The desktop game: the same game and engine as on a phone, in an SDL2 + OpenGL window.
 //
 //   quillowen [--seed N] [--assets DIR] [--settings FILE] [--height H] [--script FILE]
-//             [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure]
+//             [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure] [--gles]
 //
 // Exit status: 0 when the game or the player ended it; 1 when a screenshot could not be taken or a
 // script failed; 2 for a bad option; 3 when no window can be opened (no display).
@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillowen [--seed N] [--assets DIR] [--settings FILE] [--height H] [--script FILE]\n"
-    "                 [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure]\n"
+    "                 [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure] [--gles]\n"
     "  --seed N          seed the game's random source (default: the random device)\n"
     "  --assets DIR      real art: a folder holding gfx/ and sfx/ (default: placeholders, silence)\n"
     "  --settings FILE   the settings file (default: $XDG_CONFIG_HOME/quillowen/settings)\n"
@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  --screenshot S:F  write the window as PNG file F at game time S seconds (repeatable)\n"
     "  --exit-after S    end after S seconds of game time\n"
     "  --fast            do not wait for real time between frames\n"
+    "  --gles            draw through an OpenGL ES 2 context, as on a phone\n"
     "  --measure         print frame times, draw calls, scene switch times and peak memory at the end\n";
 
 std::optional<double> number(const std::string& text) {
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
             options.pace = false;
         } else if (arg == "--measure") {
             options.measure = true;
+        } else if (arg == "--gles") {
+            options.gles = true;
         } else if (arg == "--seed" || arg == "--assets" || arg == "--settings" || arg == "--height" ||
                    arg == "--script" || arg == "--screenshot" || arg == "--exit-after") {
             const auto v = value();

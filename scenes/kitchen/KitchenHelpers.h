@@ -12,6 +12,7 @@
 
 #include "engine/Action.h"
 #include "engine/Node.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 
 namespace kitchen {
@@ -87,6 +88,22 @@ inline eng::Sprite* loopingStream(const std::string& sheet, const std::vector<en
     stream->runAction(
         eng::RepeatForever::create(eng::Animate::create(eng::Animation::create(cut, secondsPerFrame))));
     return stream;
+}
+
+// The white puff of a shaker over a bowl or pan: a second of a few smoke particles at `at`,
+// removed when done.
+inline void puffSmoke(eng::Node* parent, eng::Vec2 at) {
+    auto* smoke = eng::ParticleSystem::createSmoke();
+    smoke->setPosition(at);
+    smoke->setScale(2.f);
+    smoke->setDuration(1.f);
+    smoke->setLife(1.f);
+    smoke->setSpeed(100.f);
+    smoke->setTotalParticles(5);
+    smoke->setBlendAdditive(true);
+    smoke->setColor({1.f, 1.f, 1.f, 1.f});
+    smoke->setAutoRemoveOnFinish(true);
+    parent->addChild(smoke);
 }
 
 }  // namespace kitchen

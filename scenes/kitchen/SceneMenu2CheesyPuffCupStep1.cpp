@@ -6,8 +6,8 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
-#include "engine/ParticleSystem.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu2CheesyPuffCupStep1);
 
@@ -141,8 +141,6 @@ constexpr float kShakerTilt = 135.f, kShakeHeight = 20.f;
 constexpr int kShakeJumps = 2;
 constexpr double kShakerTiltSeconds = 0.2, kShakeSeconds = 0.7;
 constexpr eng::Vec2 kSmokeFromBowl{-50, 0};
-constexpr float kSmokeScale = 2.f, kSmokeSeconds = 1.f, kSmokeSpeed = 100.f, kSmokeLife = 1.f;
-constexpr int kSmokeParticles = 5;
 
 // Whisking.
 constexpr float kMixerGripX = 268.f;
@@ -608,17 +606,7 @@ void SceneMenu2CheesyPuffCupStep1::shake(eng::Sprite* shaker) {
         eng::MoveTo::create(0.5, pickUp_),
         eng::MoveBy::create(0.5, {kLeaveRight, 0}),
     }));
-    auto* smoke = eng::ParticleSystem::createSmoke();
-    smoke->setScale(kSmokeScale);
-    smoke->setDuration(kSmokeSeconds);
-    smoke->setSpeed(kSmokeSpeed);
-    smoke->setTotalParticles(kSmokeParticles);
-    smoke->setLife(kSmokeLife);
-    smoke->setBlendAdditive(true);
-    smoke->setColor(eng::Color4F{1.f, 1.f, 1.f, 1.f});
-    smoke->setAutoRemoveOnFinish(true);
-    smoke->setPosition(bowlBack_->getPosition() + kSmokeFromBowl);
-    addChild(smoke);
+    kitchen::puffSmoke(this, bowlBack_->getPosition() + kSmokeFromBowl);
 }
 
 // --- whisking

@@ -6,7 +6,6 @@
 #include "app/GlobalVar.h"
 #include "engine/Action.h"
 #include "engine/Audio.h"
-#include "engine/ParticleSystem.h"
 #include "scenes/common/SceneRegistry.h"
 #include "scenes/kitchen/KitchenHelpers.h"
 
@@ -121,8 +120,6 @@ constexpr float kSaltTip = -135.f, kShakeHeight = 20.f;
 constexpr double kSaltTipSeconds = 0.2, kShakeSeconds = 0.7;
 constexpr int kShakes = 2;
 constexpr Vec2 kSmokeOverPan{0, 200};
-constexpr float kSmokeScale = 2.f, kSmokeSeconds = 1.f, kSmokeLife = 1.f, kSmokeSpeed = 100.f;
-constexpr int kSmokeParticles = 5;
 // The mustard squeezes for 2 s.
 constexpr Vec2 kMustardSqueezesAt{390, 450};
 constexpr float kMustardTilt = -15.f;
@@ -470,17 +467,7 @@ void SceneMenu4BechamelEggMuffinStep3::addSalt() {
                          eng::JumpBy::create(kShakeSeconds, {0, 0}, kShakeHeight, kShakes),
                          eng::RotateBy::create(kSaltTipSeconds, -kSaltTip),
                          eng::MoveTo::create(kToPan, returnPoint), slideBy(kOffToTheRight, kSpoonAway)}));
-    auto* smoke = eng::ParticleSystem::createSmoke();
-    smoke->setScale(kSmokeScale);
-    smoke->setDuration(kSmokeSeconds);
-    smoke->setLife(kSmokeLife);
-    smoke->setSpeed(kSmokeSpeed);
-    smoke->setTotalParticles(kSmokeParticles);
-    smoke->setBlendAdditive(true);
-    smoke->setColor(eng::Color4F{1.f, 1.f, 1.f, 1.f});
-    smoke->setAutoRemoveOnFinish(true);
-    smoke->setPosition(pan + kSmokeOverPan);
-    addChild(smoke);
+    kitchen::puffSmoke(this, pan + kSmokeOverPan);
     ingredientAdded();
 }
 

@@ -5,7 +5,6 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
-#include "engine/ParticleSystem.h"
 #include "scenes/common/SceneRegistry.h"
 #include "scenes/kitchen/KitchenHelpers.h"
 
@@ -134,9 +133,6 @@ constexpr double kShakeSeconds = 0.7;
 constexpr float kShakeHeight = 20.f;
 constexpr int kShakes = 2;
 constexpr float kSmokeLeftOfBowl = 50.f;
-constexpr float kSmokeScale = 2.f, kSmokeSpeed = 100.f;
-constexpr float kSmokeSeconds = 1.f, kSmokeLife = 1.f;
-constexpr int kSmokeParticles = 5;
 
 // Beef.
 constexpr float kBeefAboveBatter = 150.f;
@@ -628,18 +624,8 @@ void SceneMenu5FavoritEggCakeStep1::ubahTelur(int n) {
 }
 
 void SceneMenu5FavoritEggCakeStep1::puffSmoke() {
-    auto* smoke = eng::ParticleSystem::createSmoke();
     const eng::Vec2 bowl = bowlBack_->getPosition();
-    smoke->setPosition(bowl.x - kSmokeLeftOfBowl, bowl.y);
-    smoke->setScale(kSmokeScale);
-    smoke->setDuration(kSmokeSeconds);
-    smoke->setLife(kSmokeLife);
-    smoke->setSpeed(kSmokeSpeed);
-    smoke->setTotalParticles(kSmokeParticles);
-    smoke->setBlendAdditive(true);
-    smoke->setColor({1.f, 1.f, 1.f, 1.f});
-    smoke->setAutoRemoveOnFinish(true);
-    addChild(smoke);
+    kitchen::puffSmoke(this, {bowl.x - kSmokeLeftOfBowl, bowl.y});
 }
 
 void SceneMenu5FavoritEggCakeStep1::dropShaker(eng::Sprite* shaker) {

@@ -54,7 +54,8 @@ void DisplayTest::SetUp() {
     }
 }
 
-void DisplayTest::openWindow(int height, fs::path placeholders) {
+void DisplayTest::openWindow(int height, fs::path placeholders, bool gles) {
+    platform_.reset();  // the old window goes first: its end resets what the new one sets up
     eng::Director::resetInstance();
     eng::resetReportedOnce();
     eng::SdlPlatform::Options options;
@@ -63,6 +64,7 @@ void DisplayTest::openWindow(int height, fs::path placeholders) {
     options.placeholderRoot = std::move(placeholders);
     options.pace = false;
     options.keepFrames = true;
+    options.gles = gles;
     platform_ = std::make_unique<eng::SdlPlatform>(options);
     std::string error;
     ASSERT_TRUE(platform_->open(&error)) << "no display: " << error;

@@ -30,7 +30,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Opens the window (pixels); the width 1136 gives design units one to one.
-    void openWindow(int height = 640, std::filesystem::path placeholders = {});
+    // `gles`: through an OpenGL ES 2 context, as on a phone.
+    void openWindow(int height = 640, std::filesystem::path placeholders = {}, bool gles = false);
 
     // A picture of one colour (alpha 255) or a disc of it on transparency, under gfx/test/.
     static std::string solid(const std::string& name, Rgb colour, int w = 64, int h = 64);

@@ -120,39 +120,48 @@ TEST_F(RenderTest, Render_TransformsTurnScaleAndFlip) {
     EXPECT_TRUE(near(pixel(900 - 20, 300), kBlack)) << "frame size";
 }
 
+// Through desktop OpenGL and through an OpenGL ES 2 context, as a phone has: the renderer keeps to
+// what both offer.
 TEST_F(RenderTest, Render_ClippingThroughTheStencil) {
-    openWindow();
-    const std::string hole = disc("hole", kRed, 128);
-    const std::string green = solid("green", kGreen, 400, 400);
-    struct Case {
-        bool inverted;
-        float threshold;
-        Rgb insideDisc, discCorner, outside;
-    };
-    // Below the clip lies blue; the clipped content is green.
-    const Case cases[] = {
-        {false, 0.05f, kGreen, kBlue, kBlue},  // only the disc's shape
-        {true, 0.05f, kBlue, kGreen, kGreen},  // a hole where the disc is: what lies below shows
-        {false, 1.f, kGreen, kGreen, kBlue},   // threshold 1: the stencil's whole rectangle
-        {true, 1.f, kBlue, kBlue, kGreen},
-    };
-    for (const Case& c : cases) {
-        auto* scene = runScene();
-        auto* below = eng::LayerColor::create(eng::Color4B{0, 0, 255, 255});
-        scene->addChild(below);
-        auto* stencil = Sprite::create(hole);
-        stencil->setPosition(300, 300);
-        auto* clip = eng::ClippingNode::create(stencil);
-        clip->setInverted(c.inverted);
-        clip->setAlphaThreshold(c.threshold);
-        scene->addChild(clip);
-        sprite(green, {300, 300}, clip);
-        frame();
-        const std::string what =
-            std::string(c.inverted ? "inverted" : "plain") + " threshold " + std::to_string(c.threshold);
-        EXPECT_TRUE(near(pixel(300, 300), c.insideDisc)) << what << " centre " << pixel(300, 300);
-        EXPECT_TRUE(near(pixel(300 - 60, 300 - 60), c.discCorner)) << what << " corner " << pixel(240, 240);
-        EXPECT_TRUE(near(pixel(300 - 150, 300), c.outside)) << what << " outside " << pixel(150, 300);
+    for (const bool gles : {false, true}) {
+        openWindow(640, {}, gles);
+        if (gles) {
+            EXPECT_EQ(platform_->glVersion().rfind("OpenGL ES", 0), 0u) << platform_->glVersion();
+        }
+        const std::string hole = disc("hole", kRed, 128);
+        const std::string green = solid("green", kGreen, 400, 400);
+        struct Case {
+            bool inverted;
+            float threshold;
+            Rgb insideDisc, discCorner, outside;
+        };
+        // Below the clip lies blue; the clipped content is green.
+        const Case cases[] = {
+            {false, 0.05f, kGreen, kBlue, kBlue},  // only the disc's shape
+            {true, 0.05f, kBlue, kGreen, kGreen},  // a hole where the disc is: what lies below shows
+            {false, 1.f, kGreen, kGreen, kBlue},   // threshold 1: the stencil's whole rectangle
+            {true, 1.f, kBlue, kBlue, kGreen},
+        };
+        for (const Case& c : cases) {
+            auto* scene = runScene();
+            auto* below = eng::LayerColor::create(eng::Color4B{0, 0, 255, 255});
+            scene->addChild(below);
+            auto* stencil = Sprite::create(hole);
+            stencil->setPosition(300, 300);
+            auto* clip = eng::ClippingNode::create(stencil);
+            clip->setInverted(c.inverted);
+            clip->setAlphaThreshold(c.threshold);
+            scene->addChild(clip);
+            sprite(green, {300, 300}, clip);
+            frame();
+            const std::string what = std::string(gles ? "ES 2: " : "GL: ") +
+                                     (c.inverted ? "inverted" : "plain") + " threshold " +
+                                     std::to_string(c.threshold);
+            EXPECT_TRUE(near(pixel(300, 300), c.insideDisc)) << what << " centre " << pixel(300, 300);
+            EXPECT_TRUE(near(pixel(300 - 60, 300 - 60), c.discCorner))
+                << what << " corner " << pixel(240, 240);
+            EXPECT_TRUE(near(pixel(300 - 150, 300), c.outside)) << what << " outside " << pixel(150, 300);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CustomVar.h"
+#include "engine/Audio.h"
 #include "engine/Probe.h"
 #include "scenes/common/SceneBase.h"
 #include "support/GameTest.h"
@@ -30,12 +31,25 @@ protected:
         }
         return nullptr;
     }
+    // How many times the effect last started with `path` was stopped by its id.
+    int stopsOf(const std::string& path) const {
+        unsigned id = 0;
+        int stops = 0;
+        for (const auto& e : platform_->audioLog().events()) {
+            if (e.kind == eng::RecordingAudioEngine::Event::Kind::EffectPlay && e.path == path) id = e.id;
+            if (e.kind == eng::RecordingAudioEngine::Event::Kind::EffectStop && id != 0 && e.id == id)
+                ++stops;
+        }
+        return stops;
+    }
     int countShown(const std::string& picture) const {
         int n = 0;
         for (eng::Node* node : findAll(picture)) n += eng::probe::isShown(node) ? 1 : 0;
         return n;
     }
     bool shown(const std::string& picture) const { return countShown(picture) > 0; }
+    // Looped effects playing now.
+    int loopsPlaying() const { return static_cast<int>(platform_->audioLog().activeLoops().size()); }
     // Confetti pieces in the scene, and how many of them have turned.
     int confettiPieces(int pictures, int* turning = nullptr) const {
         int n = 0, turned = 0;

@@ -98,16 +98,6 @@ protected:
         up({kCheeseOnGrater.x, 250});
         wait(1.6);  // the grater has left, the container has slid in
     }
-    int stopsOf(const std::string& path) const {
-        unsigned id = 0;
-        int stops = 0;
-        for (const auto& e : platform_->audioLog().events()) {
-            if (e.kind == eng::RecordingAudioEngine::Event::Kind::EffectPlay && e.path == path) id = e.id;
-            if (e.kind == eng::RecordingAudioEngine::Event::Kind::EffectStop && id != 0 && e.id == id)
-                ++stops;
-        }
-        return stops;
-    }
 };
 
 TEST_F(BBQChickenStep1Test, Opening_GameplayMusicVoicesAndTheKnifeComesLast) {

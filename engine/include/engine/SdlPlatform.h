@@ -57,6 +57,8 @@ public:
         bool pace = true;                       // wait for real time between frames
         bool keepFrames = false;                // read every frame back (tests look at pixels)
         bool measure = false;
+        // Ask for an OpenGL ES 2 context (as a phone has) instead of desktop OpenGL 2.1.
+        bool gles = false;
         std::vector<SdlScreenshot> screenshots;
         double exitAfter = -1.0;  // game seconds; < 0: never
     };
@@ -99,6 +101,8 @@ public:
     const SdlFrameStats& stats() const { return stats_; }
     // The figures as text (frame CPU time, draw calls, scene switches, peak memory).
     std::string statsReport() const;
+    // The GL_VERSION string of the window's context ("OpenGL ES 2.0 ..." with `gles`).
+    const std::string& glVersion() const;
     // Draw calls and quads of the last frame.
     int lastDrawCalls() const;
     int lastQuads() const;

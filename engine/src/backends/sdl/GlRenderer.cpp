@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <thread>
 
 #include "backends/sdl/ImageIo.h"
 #include "engine/ClippingNode.h"
@@ -197,21 +199,21 @@ unsigned GlRenderer::loadTextureFile(const std::filesystem::path& file, int& wid
     return makeTexture(rgba.data(), width, height);
 }
 
-unsigned GlRenderer::textureFor(Texture* texture) {
-    if (!texture) return whiteTexture_;
-    if (texture->backendHandle) return static_cast<GlTexture*>(texture->backendHandle)->id;
-    auto* handle = new GlTexture;
-    int w = 0, h = 0;
+std::optional<std::filesystem::path> GlRenderer::fileFor(const Texture* texture) const {
     // Real art first, then the generated placeholder.
     auto& sizes = Director::getInstance()->getTextureCache()->sizes();
-    if (auto real = sizes.resolveFile(texture->path())) handle->id = loadTextureFile(*real, w, h);
-    if (!handle->id && !placeholderRoot_.empty()) {
-        const auto placeholder = placeholderRoot_ / texture->path();
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(placeholder, ec))
-            handle->id = loadTextureFile(placeholder, w, h);
-    }
-    if (!handle->id) {
+    if (auto real = sizes.resolveFile(texture->path())) return real;
+    if (placeholderRoot_.empty()) return std::nullopt;
+    auto placeholder = placeholderRoot_ / texture->path();
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(placeholder, ec)) return placeholder;
+    return std::nullopt;
+}
+
+void GlRenderer::adopt(Texture* texture, unsigned id) {
+    auto* handle = new GlTexture;
+    handle->id = id;
+    if (!id) {
         reportErrorOnce("draw-missing:" + texture->path(),
                         "no picture to draw for " + texture->path() +
                             " (neither under the asset folder nor among "
@@ -220,7 +222,64 @@ unsigned GlRenderer::textureFor(Texture* texture) {
         handle->owned = false;
     }
     texture->backendHandle = handle;
-    return handle->id;
+}
+
+unsigned GlRenderer::textureFor(Texture* texture) {
+    if (!texture) return whiteTexture_;
+    if (texture->backendHandle) return static_cast<GlTexture*>(texture->backendHandle)->id;
+    int w = 0, h = 0;
+    const auto file = fileFor(texture);
+    adopt(texture, file ? loadTextureFile(*file, w, h) : 0);
+    return static_cast<GlTexture*>(texture->backendHandle)->id;
+}
+
+void GlRenderer::preloadTextures(Scene* scene) {
+    // Every picture the new scene shows, decoded on several threads at once; only the upload, which
+    // needs the GL context, stays on this thread.
+    std::set<Texture*> wanted;
+    std::vector<Node*> stack{scene};
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        Texture* t = nullptr;
+        if (auto* sprite = dynamic_cast<Sprite*>(node)) t = sprite->getTexture();
+        if (auto* timer = dynamic_cast<ProgressTimer*>(node); timer && timer->getSprite())
+            t = timer->getSprite()->getTexture();
+        if (auto* particles = dynamic_cast<ParticleSystem*>(node)) t = particles->getTexture();
+        if (t && !t->backendHandle) wanted.insert(t);
+        if (Node* stencil = node->getStencil()) stack.push_back(stencil);
+        for (const auto& child : node->getChildren()) stack.push_back(child.get());
+    }
+    struct Job {
+        Texture* texture;
+        std::optional<std::filesystem::path> file;
+        std::vector<std::uint8_t> rgba;
+        int width = 0, height = 0;
+        bool decoded = false;
+    };
+    std::vector<Job> jobs;
+    for (Texture* t : wanted) jobs.push_back({t, fileFor(t), {}, 0, 0, false});
+    if (jobs.empty()) return;
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                        std::min<std::size_t>(8, jobs.size()));
+    std::vector<std::thread> threads;
+    for (std::size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&jobs, w, workers] {
+            for (std::size_t i = w; i < jobs.size(); i += workers) {
+                Job& job = jobs[i];
+                if (job.file) job.decoded = image::loadRgba(*job.file, job.rgba, job.width, job.height);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (Job& job : jobs) {
+        if (job.decoded) {
+            adopt(job.texture, makeTexture(job.rgba.data(), job.width, job.height));
+        } else if (!job.file) {
+            adopt(job.texture, 0);
+        }
+        // A file that did not decode is left for `textureFor`, which reports it the usual way.
+    }
 }
 
 void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
@@ -228,6 +287,7 @@ void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     drawCalls_ = 0;
     quads_ = 0;
     ++frames_;
+    if (scene && scene != lastScene_) preloadTextures(scene);
     lastScene_ = scene;
     designHeight_ = fbHeight_ * kDesignWidth / static_cast<float>(std::max(fbWidth_, 1));
 

@@ -7,6 +7,7 @@
 // placeholder, else a checker pattern (reported once per path).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ private:
         bool operator==(const BatchKey&) const = default;
     };
 
+    // The file a texture is drawn from: real art under the asset folder, else its placeholder.
+    std::optional<std::filesystem::path> fileFor(const Texture* texture) const;
+    // Gives the texture its GL name (0: nothing to draw, the checker pattern, reported once).
+    void adopt(Texture* texture, unsigned id);
+    void preloadTextures(Scene* scene);
     void visit(Node* node, const Transform& parentWorld);
     void visitChildren(Node* node, const Transform& world, bool drawSelfBetween);
     void drawSelf(Node* node, const Transform& world);

@@ -58,6 +58,7 @@ struct SdlPlatform::Impl {
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    std::string glVersion;
     std::unique_ptr<GlRenderer> renderer;
     Application* app = nullptr;
     SdlMixerAudio* audio = nullptr;
@@ -227,8 +228,14 @@ bool SdlPlatform::openWindow(const std::string& name) {
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, t[1]);
             SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
             SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+            if (options_.gles) {
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            } else {
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+                SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+            }
             impl_->window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              options_.windowWidth, options_.windowHeight,
                                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -246,6 +253,7 @@ bool SdlPlatform::openWindow(const std::string& name) {
         }
         SDL_GL_MakeCurrent(impl_->window, impl_->context);
         SDL_GL_SetSwapInterval(options_.pace ? 1 : 0);
+        impl_->glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         int stencil = 0, alpha = 0, depth = 0;
         SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
         SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha);
@@ -479,6 +487,10 @@ int SdlPlatform::lastQuads() const {
 }
 bool SdlPlatform::hasSoundDevice() const {
     return impl_->audio && impl_->audio->hasDevice();
+}
+
+const std::string& SdlPlatform::glVersion() const {
+    return impl_->glVersion;
 }
 
 std::string SdlPlatform::statsReport() const {

@@ -1,0 +1,506 @@
+#include "scenes/kitchen/SceneMenu7PastaCupStep3.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/KitchenHelpers.h"
+
+QUILLOWEN_REGISTER_SCENE(SceneMenu7PastaCupStep3);
+
+using namespace kitchen;
+
+namespace {
+#define PIC "gfx/SceneMenu7PastaCupStep3/"
+const char* const kBackground = "gfx/BG.jpg";
+const char* const kTrayBack = "gfx/LoyangBelakang.png";
+const char* const kTrayFrontUpper = "gfx/LoyangDepan2.png";
+const char* const kTrayFrontLower = "gfx/LoyangDepan1.png";
+const char* const kSlotPurpleBack = PIC "PaperCupLoyangUnguBelakang.png";
+const char* const kSlotBlueBack = PIC "PaperCupLoyangBiruBelakang.png";
+const char* const kSlotPurpleFront = PIC "PaperCupLoyangUnguDepan.png";
+const char* const kSlotBlueFront = PIC "PaperCupLoyangBiruDepan.png";
+const char* const kSlotPasta = PIC "PastaLoyang.png";
+const char* const kMushroom = PIC "Jamur.png";
+const char* const kSlotSauce = PIC "AdonanLoyang.png";
+const char* const kStackShadow = PIC "PaperCupBayangan.png";
+const char* const kLeftStackBack = PIC "PaperCupBiru1Belakang.png";
+const char* const kLeftTopCup = PIC "PaperCupUngu2.png";
+const char* const kLeftLowerCup = PIC "PaperCupBiru1Depan.png";
+const char* const kRightStackBack = PIC "PaperCupUngu1Belakang.png";
+const char* const kRightTopCup = PIC "PaperCupBiru2.png";
+const char* const kRightLowerCup = PIC "PaperCupUngu1Depan.png";
+const char* const kPlateBack = PIC "PastaBelakang.png";
+const char* const kPortion = PIC "Pasta.png";
+const char* const kPlateFront = PIC "PastaDepan.png";
+const char* const kTongsBack = PIC "PastaPencepitBelakang.png";
+const char* const kTongsLoad = PIC "PastaPencepitIsi.png";
+const char* const kTongsFront = PIC "PastaPencepitDepan.png";
+const char* const kMushroomBase = PIC "JamurWadah.png";
+const char* const kMushroomBack = PIC "JamurBelakang.png";
+const char* const kMushroomFront = PIC "JamurDepan.png";
+const char* const kSauceBack = PIC "AdonanBelakang.png";
+const char* const kSauceInBowl = "gfx/SceneMenu7PastaCupStep2/Adonan1.png";
+const char* const kSauceFront = PIC "AdonanDepan.png";
+const char* const kSpoon = PIC "Sendok.png";
+const char* const kSpoonful = PIC "SendokAdonan.png";
+#undef PIC
+
+constexpr int kRecipe = 7;
+
+constexpr eng::Vec2 kSlotAt[SceneMenu7PastaCupStep3::kSlots] = {
+    {200, 250}, {445, 250}, {200, 100}, {445, 100}};
+constexpr float kPastaBelow = 20.f, kMushroomBelow = 7.f, kSauceBelow = 7.f, kCupFrontBelow = 36.f;
+constexpr eng::Vec2 kTrayBackAt{323, 124};
+constexpr eng::Vec2 kTrayFrontUpperAt{323, 87};
+constexpr eng::Vec2 kTrayFrontLowerAt{323, 11};
+constexpr eng::Vec2 kShadowAt[2] = {{774, 161}, {993, 161}};
+constexpr eng::Vec2 kStackBackAt[2] = {{774, 262}, {994, 258}};
+constexpr eng::Vec2 kCupAt[SceneMenu7PastaCupStep3::kSlots] = {
+    {774, 275}, {774, 202}, {994, 265}, {994, 198}};
+constexpr eng::Vec2 kPlateBackAt{911, 228};
+constexpr eng::Vec2 kPortionAt[SceneMenu7PastaCupStep3::kSlots] = {
+    {947, 204}, {911, 203}, {967, 186}, {831, 185}};
+constexpr eng::Vec2 kPlateFrontAt{912, 191};
+// Where the tongs stand while their load and front are attached to them.
+constexpr eng::Vec2 kTongsBuiltAt{530, 420};
+constexpr eng::Vec2 kTongsLoadAt{447, 353};
+constexpr eng::Vec2 kTongsFrontAt{578, 487};
+constexpr eng::Vec2 kTongsBesidePlate{100, 150};
+constexpr eng::Vec2 kMushroomBaseAt{899, 157};
+constexpr eng::Vec2 kMushroomBackAt{897, 229};
+constexpr eng::Vec2 kMushroomAt[SceneMenu7PastaCupStep3::kSlots] = {
+    {947, 154}, {911, 203}, {967, 186}, {831, 185}};
+constexpr eng::Vec2 kMushroomFrontAt{897, 181};
+constexpr eng::Vec2 kSauceBackAt{909, 218};
+constexpr eng::Vec2 kSauceInBowlAt{909, 200};
+constexpr float kSauceInBowlScale = 0.85f;
+constexpr eng::Vec2 kSauceFrontAt{909, 183};
+// Where the spoon stands while its spoonful is attached to it.
+constexpr eng::Vec2 kSpoonBuiltAt{920, 400};
+constexpr eng::Vec2 kSpoonfulAt{870, 384};
+constexpr eng::Vec2 kSpoonBesideSauce{50, 50};
+
+constexpr float kPark = 850.f;
+constexpr double kSlideSeconds = 1.0;
+constexpr double kStep1After = 0.5, kSubtitleAfter = 0.5;
+
+// Cups.
+constexpr float kAboveSlot = 100.f;
+constexpr double kCupToSlot = 0.5, kCupTips = 0.5;
+constexpr float kCupTilt = 20.f;
+constexpr eng::Vec2 kCupDrops{0, -75};
+constexpr double kSlotCupShows = 1.0;
+constexpr double kBetweenSteps = 1.0;
+
+// Tongs.
+constexpr eng::Vec2 kTongsOverSlot{100, 150};
+constexpr float kTongsDip = 100.f;
+constexpr double kToolMove = 0.5, kTongsPause = 0.2;
+constexpr double kPastaMovesAfter = 1.1, kPortionGoesAfter = 2.2, kPlateLeavesAfter = 2.2;
+
+// Mushrooms.
+constexpr eng::Vec2 kMushroomDrops{0, -75};
+constexpr double kSlotMushroomShows = 1.0;
+
+// Spoon.
+constexpr eng::Vec2 kSpoonOverSlot{150, 100};
+constexpr float kSpoonTilt = 5.f;
+constexpr double kSpoonPause = 0.5;
+constexpr double kSpoonfulSlidesAfter = 1.0, kSpoonfulBackAfter = 0.5;
+constexpr eng::Vec2 kSpoonfulSlides{-50, -50};
+constexpr double kSlotSauceShows = 1.5;
+constexpr double kSauceLeavesAfter = 2.5, kBeforeOven = 3.5;
+
+void shift(std::initializer_list<eng::Node*> nodes, float dx) {
+    for (eng::Node* n : nodes) n->setPositionX(n->getPositionX() + dx);
+}
+void slideAll(const std::vector<eng::Node*>& nodes, float dx) {
+    for (eng::Node* n : nodes) n->runAction(slideBy(dx, kSlideSeconds));
+}
+}  // namespace
+
+std::string SceneMenu7PastaCupStep3::backgroundPicture() const {
+    return kBackground;
+}
+
+void SceneMenu7PastaCupStep3::buildScene() {
+    for (std::size_t k = 0; k < slotAt_.size(); ++k) slotAt_[k] = at(kSlotAt[k].x, kSlotAt[k].y);
+
+    trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
+    auto addSlot = [this](std::size_t k) {
+        const bool purple = k == 0 || k == 3;
+        const eng::Vec2 p = slotAt_[k];
+        Slot& slot = slots_[k];
+        slot.cupBack = addSprite(purple ? kSlotPurpleBack : kSlotBlueBack, p);
+        slot.pasta = addSprite(kSlotPasta, p - eng::Vec2(0.f, kPastaBelow));
+        slot.mushroom = addSprite(kMushroom, p - eng::Vec2(0.f, kMushroomBelow));
+        slot.sauce = addSprite(kSlotSauce, p - eng::Vec2(0.f, kSauceBelow));
+        slot.cupFront =
+            addSprite(purple ? kSlotPurpleFront : kSlotBlueFront, p - eng::Vec2(0.f, kCupFrontBelow));
+        for (eng::Node* n : {slot.cupBack, slot.pasta, slot.mushroom, slot.sauce, slot.cupFront})
+            n->setVisible(false);
+    };
+    addSlot(0);
+    addSlot(1);
+    trayFrontUpper_ = addSprite(kTrayFrontUpper, at(kTrayFrontUpperAt.x, kTrayFrontUpperAt.y));
+    addSlot(2);
+    addSlot(3);
+    trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
+
+    stacks_[0] = {0, 1, nullptr, nullptr};
+    stacks_[1] = {2, 3, nullptr, nullptr};
+    for (std::size_t s = 0; s < stacks_.size(); ++s)
+        stacks_[s].shadow = addSprite(kStackShadow, at(kShadowAt[s].x, kShadowAt[s].y));
+    stacks_[0].back = addSprite(kLeftStackBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
+    cups_[0] = addSprite(kLeftTopCup, at(kCupAt[0].x, kCupAt[0].y));
+    cups_[1] = addSprite(kLeftLowerCup, at(kCupAt[1].x, kCupAt[1].y));
+    stacks_[1].back = addSprite(kRightStackBack, at(kStackBackAt[1].x, kStackBackAt[1].y));
+    cups_[2] = addSprite(kRightTopCup, at(kCupAt[2].x, kCupAt[2].y));
+    cups_[3] = addSprite(kRightLowerCup, at(kCupAt[3].x, kCupAt[3].y));
+
+    plateBack_ = addSprite(kPlateBack, at(kPlateBackAt.x, kPlateBackAt.y));
+    for (std::size_t k = 0; k < platePortions_.size(); ++k)
+        platePortions_[k] = addSprite(kPortion, at(kPortionAt[k].x, kPortionAt[k].y));
+    plateFront_ = addSprite(kPlateFront, at(kPlateFrontAt.x, kPlateFrontAt.y));
+    tongs_ = addSprite(kTongsBack, at(kTongsBuiltAt.x, kTongsBuiltAt.y));
+    tongsLoad_ = eng::Sprite::create(kTongsLoad);
+    tongsLoad_->setPosition(at(kTongsLoadAt.x, kTongsLoadAt.y));
+    CustomVar::addChildToParent(tongs_, tongsLoad_);
+    tongsFront_ = eng::Sprite::create(kTongsFront);
+    tongsFront_->setPosition(at(kTongsFrontAt.x, kTongsFrontAt.y));
+    CustomVar::addChildToParent(tongs_, tongsFront_);
+
+    mushroomBase_ = addSprite(kMushroomBase, at(kMushroomBaseAt.x, kMushroomBaseAt.y));
+    mushroomBack_ = addSprite(kMushroomBack, at(kMushroomBackAt.x, kMushroomBackAt.y));
+    for (std::size_t k = 0; k < mushrooms_.size(); ++k)
+        mushrooms_[k] = addSprite(kMushroom, at(kMushroomAt[k].x, kMushroomAt[k].y));
+    mushroomFront_ = addSprite(kMushroomFront, at(kMushroomFrontAt.x, kMushroomFrontAt.y));
+
+    sauceBack_ = addSprite(kSauceBack, at(kSauceBackAt.x, kSauceBackAt.y));
+    sauceInBowl_ = addSprite(kSauceInBowl, at(kSauceInBowlAt.x, kSauceInBowlAt.y));
+    sauceInBowl_->setScale(kSauceInBowlScale);
+    sauceFront_ = addSprite(kSauceFront, at(kSauceFrontAt.x, kSauceFrontAt.y));
+    spoon_ = addSprite(kSpoon, at(kSpoonBuiltAt.x, kSpoonBuiltAt.y));
+    // The spoonful rides on the spoon.
+    spoonful_ = eng::Sprite::create(kSpoonful);
+    spoonful_->setPosition(at(kSpoonfulAt.x, kSpoonfulAt.y));
+    CustomVar::addChildToParent(spoon_, spoonful_);
+}
+
+void SceneMenu7PastaCupStep3::openScene() {
+    shift({sauceBack_, sauceInBowl_, sauceFront_, mushroomBase_, mushroomBack_, mushroomFront_, plateBack_,
+           plateFront_, stacks_[0].back, stacks_[1].back, stacks_[0].shadow, stacks_[1].shadow},
+          kPark);
+    for (std::size_t k = 0; k < cups_.size(); ++k) shift({cups_[k], mushrooms_[k], platePortions_[k]}, kPark);
+    spoon_->setPosition(sauceInBowl_->getPosition() + kSpoonBesideSauce);
+    tongs_->setPosition(plateBack_->getPosition() + kTongsBesidePlate);
+    shift({trayBack_, trayFrontUpper_, trayFrontLower_}, -kPark);
+    slideAll({trayBack_, trayFrontUpper_, trayFrontLower_}, kPark);
+}
+
+void SceneMenu7PastaCupStep3::afterOpening() {
+    StepScene::afterOpening();
+    voice = 1;
+    runAction(seq({
+        call([this] { bahanMasuk(); }),
+        delay(kStep1After),
+        call([this] { step1Masuk(); }),
+        delay(kSubtitleAfter),
+        call([this] { subtitle(); }),
+    }));
+}
+
+void SceneMenu7PastaCupStep3::beforeClosing() {
+    if (nextScene == 1) CustomVar::callerScene = kRecipe;
+}
+
+// --- sounds
+
+void SceneMenu7PastaCupStep3::subtitle() {
+    if (voice == 1) GlobalVar::playEffect("sfx/menu1_step4");
+    if (voice == 2) GlobalVar::playEffect("sfx/menu7_step3");
+    if (voice == 3) GlobalVar::playEffect("sfx/menu7_step4");
+}
+void SceneMenu7PastaCupStep3::soundEffect() {
+    GlobalVar::playEffect("sfx/jatuh");
+}
+void SceneMenu7PastaCupStep3::bahanMasuk() {
+    GlobalVar::playEffect("sfx/bahan_masuk");
+}
+
+// --- sub-steps
+
+void SceneMenu7PastaCupStep3::step1Masuk() {
+    phase = 1;
+    bahanMasuk();
+    std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
+    for (const Stack& s : stacks_) {
+        comers.push_back(s.back);
+        comers.push_back(s.shadow);
+    }
+    slideAll(comers, -kPark);
+}
+
+void SceneMenu7PastaCupStep3::step2Masuk() {
+    phase = 2;
+    bahanMasuk();
+    voice = 2;
+    subtitle();
+    std::vector<eng::Node*> comers{plateBack_, plateFront_, tongs_};
+    comers.insert(comers.end(), platePortions_.begin(), platePortions_.end());
+    slideAll(comers, -kPark);
+}
+
+void SceneMenu7PastaCupStep3::step3Masuk() {
+    portions = 0;
+    phase = 3;
+    voice = 3;
+    subtitle();
+    bahanMasuk();
+    std::vector<eng::Node*> comers{mushroomBack_, mushroomFront_, mushroomBase_};
+    comers.insert(comers.end(), mushrooms_.begin(), mushrooms_.end());
+    slideAll(comers, -kPark);
+}
+
+void SceneMenu7PastaCupStep3::step4Masuk() {
+    phase = 4;
+    portions = 0;
+    bahanMasuk();
+    slideAll({sauceBack_, sauceFront_, sauceInBowl_, spoon_}, -kPark);
+}
+
+// --- touches
+
+bool SceneMenu7PastaCupStep3::isHolding() const {
+    return dragIndex != -1 || mushroomDragIndex_ != -1 || dragging || spoonDragging_;
+}
+
+bool SceneMenu7PastaCupStep3::touchBegan(eng::Touch* touch) {
+    const eng::Vec2 p = touch->location;
+    if (phase == 1) {
+        const int hit = pickFree(cups_, p);
+        if (hit != -1) takeCup(hit);
+    } else if (phase == 2) {
+        // The tongs are taken by their back or by their front, which stands out of it.
+        const bool touched = contains(tongs_, p) || contains(tongsFront_, tongs_->convertToNodeSpace(p));
+        if (portions < kSlots && isIdle(tongs_) && touched) {
+            dragging = true;
+            dragStart = tongs_->getPosition();
+            tongs_->setLocalZOrder(1);
+        }
+    } else if (phase == 3) {
+        const int hit = pickFree(mushrooms_, p);
+        if (hit != -1) {
+            mushroomDragIndex_ = hit;
+            eng::Sprite* mushroom = mushrooms_[static_cast<std::size_t>(hit)];
+            mushroom->setLocalZOrder(1);
+            dragStart = mushroom->getPosition();
+        }
+    } else if (phase == 4 && portions < kSlots && isIdle(spoon_) && contains(spoon_, p)) {
+        spoonDragging_ = true;
+        dragStart = spoon_->getPosition();
+        spoon_->setLocalZOrder(1);
+    }
+    // Every touch is accepted, even one that takes nothing.
+    return true;
+}
+
+void SceneMenu7PastaCupStep3::takeCup(int hit) {
+    int cup = hit;
+    // A stack gives its top cup first, wherever it is touched.
+    for (const Stack& s : stacks_) {
+        if (hit == s.lower && !isUsed(cups_[static_cast<std::size_t>(s.top)])) cup = s.top;
+    }
+    eng::Sprite* sprite = cups_[static_cast<std::size_t>(cup)];
+    if (!isIdle(sprite)) return;
+    for (const Stack& s : stacks_) {
+        if (cup != s.lower) continue;
+        // The last cup of a stack leaves nothing behind it.
+        s.shadow->setVisible(false);
+        s.back->setVisible(false);
+        sprite->initWithFile(s.lower == 1 ? kRightTopCup : kLeftTopCup);
+    }
+    dragIndex = cup;
+    sprite->setLocalZOrder(1);
+    dragStart = sprite->getPosition();
+}
+
+void SceneMenu7PastaCupStep3::touchMoved(eng::Touch* touch) {
+    const eng::Vec2 p = touch->location;
+    if (dragIndex != -1) {
+        cups_[static_cast<std::size_t>(dragIndex)]->setPosition(p);
+    } else if (mushroomDragIndex_ != -1) {
+        mushrooms_[static_cast<std::size_t>(mushroomDragIndex_)]->setPosition(p);
+    } else if (dragging) {
+        tongs_->setPosition(p);
+    } else if (spoonDragging_) {
+        spoon_->setPosition(p);
+    }
+}
+
+void SceneMenu7PastaCupStep3::touchEnded(eng::Touch* touch) {
+    (void)touch;
+    if (dragIndex != -1) {
+        dropCup();
+    } else if (mushroomDragIndex_ != -1) {
+        dropMushroom();
+    } else if (dragging) {
+        dropTongs();
+    } else if (spoonDragging_) {
+        dropSpoon();
+    }
+}
+
+// --- cups
+
+void SceneMenu7PastaCupStep3::dropCup() {
+    const int k = dragIndex;
+    const std::size_t kk = static_cast<std::size_t>(k);
+    dragIndex = -1;
+    eng::Sprite* cup = cups_[kk];
+    if (overlaps(cup, trayBack_)) {
+        // Each cup goes to its own slot, wherever on the tray it is let go.
+        cup->setTag(kUsedTag);
+        cup->runAction(seq({
+            eng::MoveTo::create(kCupToSlot, slotAt_[kk] + eng::Vec2(0.f, kAboveSlot)),
+            eng::Spawn::create({eng::RotateBy::create(kCupTips, (k == 1 || k == 2) ? kCupTilt : -kCupTilt),
+                                eng::MoveBy::create(kCupTips, kCupDrops)}),
+            call([this] { soundEffect(); }),
+            eng::Hide::create(),
+        }));
+        for (eng::Sprite* part : {slots_[kk].cupBack, slots_[kk].cupFront})
+            part->runAction(seq({delay(kSlotCupShows), eng::Show::create()}));
+    } else {
+        cup->setPosition(dragStart);
+        for (const Stack& s : stacks_) {
+            if (k == s.lower) {
+                // Back on its stack: shadow, stack back and its stacked picture return.
+                s.shadow->setVisible(true);
+                s.back->setVisible(true);
+                cup->initWithFile(s.lower == 1 ? kLeftLowerCup : kRightLowerCup);
+            } else if (k == s.top) {
+                // The top cup goes back behind the cup below it.
+                cup->setLocalZOrder(0);
+                bringToFront(cups_[static_cast<std::size_t>(s.lower)]);
+            }
+        }
+    }
+    if (cupsDone_ || !allUsed(cups_)) return;
+    cupsDone_ = true;
+    runAction(seq({delay(kBetweenSteps), call([this] { step2Masuk(); })}));
+}
+
+// --- pasta
+
+void SceneMenu7PastaCupStep3::dropTongs() {
+    dragging = false;
+    if (!overlaps(tongs_, trayBack_) || portions >= kSlots) {
+        tongs_->setPosition(dragStart);
+        return;
+    }
+    // The portions fill the slots in order, wherever on the tray the tongs are let go.
+    const std::size_t n = static_cast<std::size_t>(portions++);
+    tongs_->runAction(seq({
+        eng::MoveTo::create(kToolMove, slotAt_[n] + kTongsOverSlot),
+        eng::MoveBy::create(kToolMove, {0.f, -kTongsDip}),
+        delay(kTongsPause),
+        call([this] { soundEffect(); }),
+        eng::MoveBy::create(kToolMove, {0.f, kTongsDip}),
+        eng::MoveTo::create(kToolMove, dragStart),
+    }));
+    tongsLoad_->runAction(seq({
+        delay(kPastaMovesAfter),
+        eng::Hide::create(),
+        delay(kPastaMovesAfter),
+        eng::Show::create(),
+    }));
+    slots_[n].pasta->runAction(seq({delay(kPastaMovesAfter), eng::Show::create()}));
+    platePortions_[n]->runAction(seq({delay(kPortionGoesAfter), eng::Hide::create()}));
+    if (portions < kSlots) return;
+
+    std::vector<eng::Node*> leavers{plateBack_};
+    leavers.insert(leavers.end(), platePortions_.begin(), platePortions_.end());
+    for (eng::Node* node : leavers)
+        node->runAction(seq({delay(kPlateLeavesAfter), slideBy(kPark, kSlideSeconds)}));
+    tongs_->runAction(seq({
+        delay(kPlateLeavesAfter),
+        slideBy(kPark, kSlideSeconds),
+        call([this] { step3Masuk(); }),
+    }));
+    plateFront_->runAction(seq({
+        delay(kPlateLeavesAfter),
+        call([this] { bahanMasuk(); }),
+        slideBy(kPark, kSlideSeconds),
+    }));
+}
+
+// --- mushrooms
+
+void SceneMenu7PastaCupStep3::dropMushroom() {
+    const std::size_t k = static_cast<std::size_t>(mushroomDragIndex_);
+    mushroomDragIndex_ = -1;
+    eng::Sprite* mushroom = mushrooms_[k];
+    mushroom->setLocalZOrder(0);
+    if (overlaps(mushroom, trayBack_)) {
+        // Each mushroom goes to the slot with its own index.
+        mushroom->setTag(kUsedTag);
+        mushroom->runAction(seq({
+            eng::MoveTo::create(kToolMove, slots_[k].mushroom->getPosition() + eng::Vec2(0.f, kAboveSlot)),
+            eng::MoveBy::create(kToolMove, kMushroomDrops),
+            eng::Hide::create(),
+            call([this] { soundEffect(); }),
+        }));
+        slots_[k].mushroom->runAction(seq({delay(kSlotMushroomShows), eng::Show::create()}));
+    } else {
+        mushroom->setPosition(dragStart);
+        bringToFront(mushroomFront_);
+    }
+    if (mushroomsDone_ || !allUsed(mushrooms_)) return;
+    mushroomsDone_ = true;
+    bahanMasuk();
+    slideAll({mushroomBack_, mushroomFront_, mushroomBase_}, kPark);
+    runAction(seq({delay(kBetweenSteps), call([this] { step4Masuk(); })}));
+}
+
+// --- sauce
+
+void SceneMenu7PastaCupStep3::dropSpoon() {
+    spoonDragging_ = false;
+    if (!overlaps(spoon_, trayBack_) || portions >= kSlots) {
+        spoon_->setPosition(dragStart);
+        return;
+    }
+    // The spoonfuls fill the slots in order, wherever on the tray the spoon is let go.
+    const std::size_t n = static_cast<std::size_t>(portions++);
+    spoon_->runAction(seq({
+        eng::MoveTo::create(kToolMove, slotAt_[n] + kSpoonOverSlot),
+        eng::RotateBy::create(kToolMove, -kSpoonTilt),
+        delay(kSpoonPause),
+        eng::RotateBy::create(kToolMove, kSpoonTilt),
+        eng::MoveTo::create(kToolMove, dragStart),
+    }));
+    spoonful_->runAction(seq({
+        delay(kSpoonfulSlidesAfter),
+        eng::MoveBy::create(kToolMove, kSpoonfulSlides),
+        eng::Hide::create(),
+        call([this] { soundEffect(); }),
+        eng::MoveBy::create(kToolMove, eng::Vec2(0.f, 0.f) - kSpoonfulSlides),
+        delay(kSpoonfulBackAfter),
+        eng::Show::create(),
+    }));
+    slots_[n].sauce->runAction(seq({delay(kSlotSauceShows), eng::Show::create()}));
+    if (portions < kSlots) return;
+
+    nextScene = 1;
+    sauceBack_->runAction(seq({
+        delay(kSauceLeavesAfter),
+        call([this] { bahanMasuk(); }),
+        slideBy(kPark, kSlideSeconds),
+    }));
+    for (eng::Node* node : {sauceFront_, sauceInBowl_, spoon_})
+        node->runAction(seq({delay(kSauceLeavesAfter), slideBy(kPark, kSlideSeconds)}));
+    runAction(seq({delay(kBeforeOven), call([this] { playClosing(); })}));
+}

@@ -1,0 +1,574 @@
+#include "scenes/kitchen/SceneMenu8CrispyMushroomInsideStep3.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "engine/Audio.h"
+#include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/KitchenHelpers.h"
+
+QUILLOWEN_REGISTER_SCENE(SceneMenu8CrispyMushroomInsideStep3);
+
+using namespace kitchen;
+
+namespace {
+#define PIC "gfx/SceneMenu8CrispyMushroomInsideStep3/"
+const char* const kBackground = "gfx/BG.jpg";
+const char* const kTrayBack = "gfx/LoyangBelakang.png";
+const char* const kTrayFrontUpper = "gfx/LoyangDepan2.png";
+const char* const kTrayFrontLower = "gfx/LoyangDepan1.png";
+const char* const kSprayFilm = "gfx/SceneMenu1BaconEggMuffinStep2/SprayLoyang.png";
+const char* const kSlotCupPurpleBack = PIC "PaperCupLoyangUnguBelakang.png";
+const char* const kSlotCupBlueBack = PIC "PaperCupLoyangBiruBelakang.png";
+const char* const kSlotCupPurpleFront = PIC "PaperCupLoyangUnguDepan.png";
+const char* const kSlotCupBlueFront = PIC "PaperCupLoyangBiruDepan.png";
+const char* const kMushroom = PIC "Jamur.png";
+const char* const kSlotFilling = PIC "AdonanLoyang.png";
+const char* const kSlotOregano = PIC "OreganoLoyang.png";
+const char* const kOreganoShadow = PIC "OreganoBayangan.png";
+const char* const kOregano = PIC "Oregano.png";
+const char* const kBowlBack = PIC "MangkokAdonanBelakang.png";
+const char* const kBowlFilling = PIC "AdonanMangkok.png";
+const char* const kBowlFront = PIC "MangkokAdonanDepan.png";
+const char* const kSpoon = PIC "Sendok.png";
+const char* const kSpoonful = PIC "SendokAdonan.png";
+const char* const kMushroomPlate = PIC "PiringJamur.png";
+const char* const kStackShadow = PIC "PaperCupBayangan.png";
+const char* const kLeftStackBack = PIC "PaperCupBiru1Belakang.png";
+const char* const kLooseCupPurple = PIC "PaperCupUngu2.png";
+const char* const kLeftStackFront = PIC "PaperCupBiru1Depan.png";
+const char* const kRightStackBack = PIC "PaperCupUngu1Belakang.png";
+const char* const kLooseCupBlue = PIC "PaperCupBiru2.png";
+const char* const kRightStackFront = PIC "PaperCupUngu1Depan.png";
+const char* const kSprayShadow = "gfx/SprayBayangan.png";
+const char* const kSpray = "gfx/Spray.png";
+#undef PIC
+
+const char* const kVoices[] = {"sfx/menu1_step3", "sfx/menu1_step4", "sfx/menu7_step4", "sfx/menu8_step4"};
+const char* const kSprayLoop = "sfx/spread";
+const char* const kFallSound = "sfx/jatuh";
+const char* const kOreganoSound = "sfx/tuang_merica";
+const char* const kEnterSound = "sfx/bahan_masuk";
+
+constexpr int kRecipe = 8;
+
+constexpr eng::Vec2 kSlotPoints[SceneMenu8CrispyMushroomInsideStep3::kSlots] = {
+    {200, 350}, {445, 350}, {200, 200}, {445, 200}};
+constexpr eng::Vec2 kFilmFromSlot{3, -15};
+constexpr eng::Vec2 kMushroomFromSlot{0, -30};
+constexpr eng::Vec2 kFillingFromSlot{0, -20};
+constexpr eng::Vec2 kCupFrontFromSlot{0, -36};
+constexpr eng::Vec2 kTrayBackAt{323, 224};
+constexpr eng::Vec2 kTrayFrontUpperAt{323, 187};
+constexpr eng::Vec2 kTrayFrontLowerAt{323, 111};
+constexpr eng::Vec2 kOreganoShadowAt{917, 132};
+constexpr eng::Vec2 kOreganoAt{918, 240};
+constexpr eng::Vec2 kBowlBackAt{907, 181};
+constexpr eng::Vec2 kBowlFillingAt{908, 205};
+constexpr eng::Vec2 kBowlFrontAt{908, 142};
+constexpr eng::Vec2 kSpoonBesideBowl{100, 150};
+constexpr eng::Vec2 kSpoonfulAt{888, 336};
+constexpr eng::Vec2 kMushroomPlateAt{908, 190};
+constexpr eng::Vec2 kPlatePoints[SceneMenu8CrispyMushroomInsideStep3::kSlots] = {
+    {854, 233}, {987, 233}, {854, 176}, {987, 176}};
+constexpr eng::Vec2 kStackShadowAt[2] = {{774, 161}, {993, 161}};
+constexpr eng::Vec2 kStackBackAt[2] = {{774, 262}, {994, 258}};
+constexpr eng::Vec2 kCupAt[SceneMenu8CrispyMushroomInsideStep3::kSlots] = {
+    {780, 275}, {774, 202}, {994, 265}, {994, 198}};
+constexpr eng::Vec2 kSprayShadowAt{908, 139};
+constexpr eng::Vec2 kCanHome{910, 272};
+constexpr eng::Vec2 kParticlesInCan{65, 325};  // the nozzle, in the can's own space
+
+constexpr float kPark = 850.f;
+constexpr double kSlideSeconds = 1.0;
+constexpr double kFirstStepDelay = 0.5, kSubtitleDelay = 0.5;
+
+// Spraying.
+constexpr float kCanTilt = -15.f;
+constexpr int kCanHeldZ = 2;
+constexpr float kNozzleWidth = 0.125f, kNozzleHeight = 0.25f;
+constexpr std::uint8_t kSprayedLevel = 249;  // the spraying ends once the level exceeds it
+constexpr float kParticleSpeed = 200.f, kParticleLife = 1.f, kParticleAngle = 250.f;
+constexpr double kBeforeCups = 2.0;
+
+// Cups.
+constexpr float kCupAboveSlot = 75.f;
+constexpr double kCupToSlot = 0.5, kCupTips = 0.5;
+constexpr float kCupTilt = 20.f;
+constexpr eng::Vec2 kCupDrops{0, -50};
+constexpr double kSlotCupShows = 1.0;
+constexpr double kBeforeMushrooms = 1.0;
+
+// Mushrooms.
+constexpr float kMushroomAboveSlot = 100.f;
+constexpr eng::Vec2 kMushroomDrops{0, -75};
+constexpr double kMushroomStage = 0.5, kSlotMushroomShows = 1.0;
+constexpr double kBeforeFilling = 1.0;
+
+// Filling.
+constexpr eng::Vec2 kSpoonOverSlot{150, 100};
+constexpr float kSpoonTilt = 5.f;
+constexpr double kSpoonStage = 0.5;
+constexpr eng::Vec2 kSpoonfulSlides{-50, -50};
+constexpr double kSpoonfulWaits = 1.0, kSlotFillingShows = 1.5;
+constexpr double kFillingLeaves = 2.5, kBeforeOregano = 1.0;
+
+// Oregano.
+constexpr eng::Vec2 kOreganoOverSlot{100, 100};
+constexpr float kOreganoTilt = 105.f;
+constexpr float kShakeHeight = 50.f;
+constexpr int kShakes = 2;
+constexpr double kOreganoStage = 0.5, kShakeSeconds = 0.7;
+constexpr float kSlotOreganoStartScale = 0.5f;
+constexpr double kSlotOreganoShows = 1.3, kSlotOreganoGrows = 0.4;
+constexpr double kOreganoLeaves = 2.7, kBeforeOven = 3.7;
+
+void shift(std::initializer_list<eng::Node*> nodes, eng::Vec2 by) {
+    for (eng::Node* n : nodes) n->setPosition(n->getPosition() + by);
+}
+void slideAll(const std::vector<eng::Node*>& nodes, float dx) {
+    for (eng::Node* n : nodes) n->runAction(slideBy(dx));
+}
+}  // namespace
+
+std::string SceneMenu8CrispyMushroomInsideStep3::backgroundPicture() const {
+    return kBackground;
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::buildScene() {
+    for (int k = 0; k < kSlots; ++k) {
+        slotAt[static_cast<std::size_t>(k)] = at(kSlotPoints[k].x, kSlotPoints[k].y);
+        mushroomHome[static_cast<std::size_t>(k)] = at(kPlatePoints[k].x, kPlatePoints[k].y);
+    }
+    trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
+    auto addSlot = [this](int k) {
+        const bool purple = k == 0 || k == 3;
+        const eng::Vec2 slot = slotAt[static_cast<std::size_t>(k)];
+        Slot& s = slots_[static_cast<std::size_t>(k)];
+        s.film = addSprite(kSprayFilm, slot + kFilmFromSlot);
+        s.film->setOpacity(0);
+        s.cupBack = addSprite(purple ? kSlotCupPurpleBack : kSlotCupBlueBack, slot);
+        s.mushroom = addSprite(kMushroom, slot + kMushroomFromSlot);
+        s.filling = addSprite(kSlotFilling, slot + kFillingFromSlot);
+        s.oregano = addSprite(kSlotOregano, slot);
+        s.cupFront = addSprite(purple ? kSlotCupPurpleFront : kSlotCupBlueFront, slot + kCupFrontFromSlot);
+        for (eng::Node* n : {s.cupBack, s.mushroom, s.filling, s.oregano, s.cupFront}) n->setVisible(false);
+    };
+    addSlot(0);
+    addSlot(1);
+    trayFrontUpper_ = addSprite(kTrayFrontUpper, at(kTrayFrontUpperAt.x, kTrayFrontUpperAt.y));
+    addSlot(2);
+    addSlot(3);
+    trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
+
+    oreganoShadow_ = addSprite(kOreganoShadow, at(kOreganoShadowAt.x, kOreganoShadowAt.y));
+    oregano_ = addSprite(kOregano, at(kOreganoAt.x, kOreganoAt.y));
+    fillingBowl_ = addSprite(kBowlBack, at(kBowlBackAt.x, kBowlBackAt.y));
+    for (auto [picture, where] :
+         {std::pair{kBowlFilling, kBowlFillingAt}, std::pair{kBowlFront, kBowlFrontAt}}) {
+        auto* part = eng::Sprite::create(picture);
+        part->setPosition(at(where.x, where.y));
+        CustomVar::addChildToParent(fillingBowl_, part);
+    }
+    spoon_ = addSprite(kSpoon, fillingBowl_->getPosition() + kSpoonBesideBowl);
+    spoonful_ = eng::Sprite::create(kSpoonful);
+    spoonful_->setPosition(at(kSpoonfulAt.x, kSpoonfulAt.y));
+    CustomVar::addChildToParent(spoon_, spoonful_);
+
+    mushroomPlate_ = addSprite(kMushroomPlate, at(kMushroomPlateAt.x, kMushroomPlateAt.y));
+    for (std::size_t k = 0; k < mushrooms_.size(); ++k) mushrooms_[k] = addSprite(kMushroom, mushroomHome[k]);
+
+    stacks_[0] = {0, 1, nullptr, nullptr};
+    stacks_[1] = {2, 3, nullptr, nullptr};
+    for (std::size_t s = 0; s < stacks_.size(); ++s)
+        stacks_[s].shadow = addSprite(kStackShadow, at(kStackShadowAt[s].x, kStackShadowAt[s].y));
+    stacks_[0].back = addSprite(kLeftStackBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
+    cups_[0] = addSprite(kLooseCupPurple, at(kCupAt[0].x, kCupAt[0].y));
+    cups_[1] = addSprite(kLeftStackFront, at(kCupAt[1].x, kCupAt[1].y));
+    stacks_[1].back = addSprite(kRightStackBack, at(kStackBackAt[1].x, kStackBackAt[1].y));
+    cups_[2] = addSprite(kLooseCupBlue, at(kCupAt[2].x, kCupAt[2].y));
+    cups_[3] = addSprite(kRightStackFront, at(kCupAt[3].x, kCupAt[3].y));
+
+    sprayShadow_ = addSprite(kSprayShadow, at(kSprayShadowAt.x, kSprayShadowAt.y));
+    can_ = addSprite(kSpray, at(kCanHome.x, kCanHome.y));
+    sprayParticles_ = eng::ParticleSystem::createFireworks();
+    sprayParticles_->setTextureFile(kSprayFilm);
+    sprayParticles_->setDuration(-1.f);
+    sprayParticles_->setSpeed(kParticleSpeed);
+    sprayParticles_->setLife(kParticleLife);
+    sprayParticles_->setAngle(kParticleAngle);
+    sprayParticles_->setBlendAdditive(true);
+    sprayParticles_->setAutoRemoveOnFinish(true);
+    sprayParticles_->setEmissionRate(0.f);
+    sprayParticles_->setPosition(kParticlesInCan);
+    can_->addChild(sprayParticles_);
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::openScene() {
+    std::vector<eng::Node*> parked(cups_.begin(), cups_.end());
+    parked.insert(parked.end(), mushrooms_.begin(), mushrooms_.end());
+    for (const Stack& s : stacks_) {
+        parked.push_back(s.back);
+        parked.push_back(s.shadow);
+    }
+    for (eng::Node* n : std::initializer_list<eng::Node*>{mushroomPlate_, oregano_, oreganoShadow_,
+                                                          fillingBowl_, can_, sprayShadow_})
+        parked.push_back(n);
+    for (eng::Node* n : parked) shift({n}, {kPark, 0.f});
+    spoon_->setPosition(fillingBowl_->getPosition() + kSpoonBesideBowl);
+    shift({trayBack_, trayFrontUpper_, trayFrontLower_}, {-kPark, 0.f});
+    slideAll({trayBack_, trayFrontUpper_, trayFrontLower_}, kPark);
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::afterOpening() {
+    StepScene::afterOpening();
+    voice = 1;
+    runAction(seq({
+        delay(kFirstStepDelay),
+        call([this] { step1Masuk(); }),
+        delay(kSubtitleDelay),
+        call([this] { subtitle(); }),
+    }));
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::beforeClosing() {
+    stopSpraySound();
+    if (nextScene == 1) CustomVar::callerScene = kRecipe;
+}
+
+// --- sounds
+
+void SceneMenu8CrispyMushroomInsideStep3::subtitle() {
+    if (voice >= 1 && voice <= 4) GlobalVar::playEffect(kVoices[voice - 1]);
+}
+void SceneMenu8CrispyMushroomInsideStep3::sJatuh() {
+    GlobalVar::playEffect(kFallSound);
+}
+void SceneMenu8CrispyMushroomInsideStep3::sOregano() {
+    GlobalVar::playEffect(kOreganoSound);
+}
+void SceneMenu8CrispyMushroomInsideStep3::bahanMasuk() {
+    GlobalVar::playEffect(kEnterSound);
+}
+void SceneMenu8CrispyMushroomInsideStep3::stopSpraySound() {
+    if (loopSoundId == -1) return;
+    eng::audio()->stopEffect(static_cast<unsigned>(loopSoundId));
+    loopSoundId = -1;
+}
+
+// --- the sub-steps' entrances
+
+void SceneMenu8CrispyMushroomInsideStep3::step1Masuk() {
+    phase = 1;
+    bahanMasuk();
+    slideAll({can_, sprayShadow_}, -kPark);
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::step2Masuk() {
+    phase = 2;
+    voice = 2;
+    subtitle();
+    bahanMasuk();
+    std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
+    for (const Stack& s : stacks_) {
+        comers.push_back(s.back);
+        comers.push_back(s.shadow);
+    }
+    slideAll(comers, -kPark);
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::step3Masuk() {
+    phase = 3;
+    voice = 3;
+    subtitle();
+    bahanMasuk();
+    std::vector<eng::Node*> comers(mushrooms_.begin(), mushrooms_.end());
+    comers.push_back(mushroomPlate_);
+    slideAll(comers, -kPark);
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::step4Masuk() {
+    phase = 4;
+    bahanMasuk();
+    slideAll({fillingBowl_, spoon_}, -kPark);
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::step5Masuk() {
+    phase = 5;
+    portions = 0;
+    voice = 4;
+    subtitle();
+    bahanMasuk();
+    slideAll({oregano_, oreganoShadow_}, -kPark);
+}
+
+// --- touches
+
+bool SceneMenu8CrispyMushroomInsideStep3::touchBegan(eng::Touch* touch) {
+    const eng::Vec2 p = touch->getLocation();
+    switch (phase) {
+        case 1:
+            if (!isUsed(can_) && isIdle(can_) && contains(can_, p)) {
+                dragging = true;
+                can_->setRotation(kCanTilt);
+                can_->setLocalZOrder(kCanHeldZ);
+                sprayShadow_->setVisible(false);
+            }
+            break;
+        case 2: {
+            const int hit = pickFree(cups_, p);
+            if (hit != -1) takeCup(hit);
+            break;
+        }
+        case 3: {
+            const int hit = pickFree(mushrooms_, p);
+            if (hit != -1) dragIndex = hit;
+            break;
+        }
+        case 4:
+            // Four spoonfuls fill the four cups; the spoon has nothing more to give after that.
+            if (portions < kSlots && isIdle(spoon_) && contains(spoon_, p)) {
+                spoonDragging_ = true;
+                dragStart = spoon_->getPosition();
+            }
+            break;
+        case 5:
+            if (portions < kSlots && isIdle(oregano_) && contains(oregano_, p)) {
+                oreganoDragging_ = true;
+                oreganoShadow_->setVisible(false);
+                dragStart = oregano_->getPosition();
+            }
+            break;
+        default:
+            break;
+    }
+    // Every touch is accepted, even one that hits nothing.
+    return true;
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::touchMoved(eng::Touch* touch) {
+    const eng::Vec2 p = touch->getLocation();
+    if (dragging) {
+        can_->setPosition(p);
+        spray();
+    } else if (dragIndex != -1) {
+        (phase == 2 ? cups_ : mushrooms_)[static_cast<std::size_t>(dragIndex)]->setPosition(p);
+    } else if (spoonDragging_) {
+        spoon_->setPosition(p);
+    } else if (oreganoDragging_) {
+        oregano_->setPosition(p);
+    }
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::touchEnded(eng::Touch* touch) {
+    (void)touch;
+    if (dragging) {
+        releaseCan();
+    } else if (dragIndex != -1) {
+        if (phase == 2) {
+            dropCup();
+        } else {
+            dropMushroom();
+        }
+    } else if (spoonDragging_) {
+        dropSpoon();
+    } else if (oreganoDragging_) {
+        dropOregano();
+    }
+}
+
+// --- sub-step 1, spraying
+
+void SceneMenu8CrispyMushroomInsideStep3::spray() {
+    // The popup stops every sound: the loop is started afresh once it has closed.
+    if (isPopupOpen()) {
+        stopSpraySound();
+        return;
+    }
+    const eng::Size can = can_->getContentSize();
+    const eng::Vec2 at = can_->getPosition();
+    const eng::Rect nozzle(at.x, at.y + 0.5f * can.height, kNozzleWidth * can.width,
+                           kNozzleHeight * can.height);
+    if (!nozzle.intersectsRect(trayBack_->getBoundingBox())) return;
+    if (loopSoundId == -1) loopSoundId = static_cast<int>(GlobalVar::playEffectLoop(kSprayLoop));
+    sprayParticles_->setEmissionRate(static_cast<float>(sprayParticles_->getTotalParticles()) /
+                                     sprayParticles_->getLife());
+    ++sprayLevel;
+    for (const Slot& s : slots_) s.film->setOpacity(sprayLevel);
+    if (sprayLevel <= kSprayedLevel) return;
+
+    // Greased: the can leaves once and the cups come.
+    for (const Slot& s : slots_) s.film->setOpacity(255);
+    stopSpraySound();
+    sprayParticles_->setEmissionRate(0.f);
+    dragging = false;
+    can_->setTag(kUsedTag);
+    bahanMasuk();
+    can_->runAction(slideBy(-kPark));
+    runAction(seq({delay(kBeforeCups), call([this] { step2Masuk(); })}));
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::releaseCan() {
+    dragging = false;
+    stopSpraySound();
+    // Let go over the tray, the can stays there, tilted, ready to spray on.
+    if (overlaps(can_, trayBack_)) return;
+    sprayParticles_->setEmissionRate(0.f);
+    can_->setRotation(0.f);
+    can_->setPosition(at(kCanHome.x, kCanHome.y));
+    sprayShadow_->setVisible(true);
+}
+
+// --- sub-step 2, cups
+
+void SceneMenu8CrispyMushroomInsideStep3::takeCup(int hit) {
+    int cup = hit;
+    // A stack gives its top cup first, wherever it is touched.
+    for (const Stack& s : stacks_)
+        if (hit == s.lower && !isUsed(cups_[static_cast<std::size_t>(s.top)])) cup = s.top;
+    eng::Sprite* sprite = cups_[static_cast<std::size_t>(cup)];
+    if (!isIdle(sprite)) return;
+    for (const Stack& s : stacks_) {
+        if (cup != s.lower) continue;
+        // The last cup of a stack leaves nothing behind it.
+        s.shadow->setVisible(false);
+        s.back->setVisible(false);
+        sprite->initWithFile(s.lower == 1 ? kLooseCupBlue : kLooseCupPurple);
+    }
+    dragIndex = cup;
+    sprite->setLocalZOrder(1);
+    dragStart = sprite->getPosition();
+}
+
+void SceneMenu8CrispyMushroomInsideStep3::dropCup() {
+    const int k = dragIndex;
+    dragIndex = -1;
+    eng::Sprite* cup = cups_[static_cast<std::size_t>(k)];
+    if (!overlaps(cup, trayBack_)) {
+        cup->setPosition(dragStart);
+        for (const Stack& s : stacks_) {
+            if (k == s.lower) {
+                s.shadow->setVisible(true);
+                s.back->setVisible(true);
+                cup->initWithFile(s.lower == 1 ? kLeftStackFront : kRightStackFront);
+            } else if (k == s.top) {
+                // Back behind the stack's lower cup.
+                cup->setLocalZOrder(0);
+                bringToFront(cups_[static_cast<std::size_t>(s.lower)]);
+            }
+        }
+        return;
+    }
+    cup->setTag(kUsedTag);
+    cup->runAction(seq({
+        eng::MoveTo::create(kCupToSlot, slotAt[static_cast<std::size_t>(k)] + eng::Vec2(0.f, kCupAboveSlot)),
+        eng::Spawn::create({
+            eng::RotateBy::create(kCupTips, (k == 1 || k == 2) ? kCupTilt : -kCupTilt),
+            eng::MoveBy::create(kCupTips, kCupDrops),
+        }),
+        eng::Hide::create(),
+        call([this] { sJatuh(); }),
+    }));
+    const Slot& slot = slots_[static_cast<std::size_t>(k)];
+    for (eng::Sprite* part : {slot.cupBack, slot.cupFront})
+        part->runAction(seq({delay(kSlotCupShows), eng::Show::create()}));
+    // The fourth cup placed starts the mushrooms, once.
+    if (allUsed(cups_)) runAction(seq({delay(kBeforeMushrooms), call([this] { step3Masuk(); })}));
+}
+
+// --- sub-step 3, mushrooms
+
+void SceneMenu8CrispyMushroomInsideStep3::dropMushroom() {
+    const std::size_t k = static_cast<std::size_t>(dragIndex);
+    dragIndex = -1;
+    eng::Sprite* mushroom = mushrooms_[k];
+    if (!overlaps(mushroom, trayBack_)) {
+        mushroom->setPosition(mushroomHome[k]);
+        return;
+    }
+    mushroom->setTag(kUsedTag);
+    eng::Sprite* inCup = slots_[k].mushroom;
+    mushroom->runAction(seq({
+        eng::MoveTo::create(kMushroomStage, inCup->getPosition() + eng::Vec2(0.f, kMushroomAboveSlot)),
+        eng::MoveBy::create(kMushroomStage, kMushroomDrops),
+        eng::Hide::create(),
+        call([this] { sJatuh(); }),
+    }));
+    inCup->runAction(seq({delay(kSlotMushroomShows), eng::Show::create()}));
+    if (!allUsed(mushrooms_)) return;
+    bahanMasuk();
+    mushroomPlate_->runAction(slideBy(kPark));
+    runAction(seq({delay(kBeforeFilling), call([this] { step4Masuk(); })}));
+}
+
+// --- sub-step 4, filling
+
+void SceneMenu8CrispyMushroomInsideStep3::dropSpoon() {
+    spoonDragging_ = false;
+    if (!overlaps(spoon_, trayBack_)) {
+        spoon_->setPosition(dragStart);
+        return;
+    }
+    // The spoonfuls fill the cups in order, wherever over the tray the spoon is let go.
+    const std::size_t n = static_cast<std::size_t>(portions++);
+    spoon_->runAction(seq({
+        eng::MoveTo::create(kSpoonStage, slotAt[n] + kSpoonOverSlot),
+        eng::RotateBy::create(kSpoonStage, -kSpoonTilt),
+        delay(kSpoonStage),
+        call([this] { sJatuh(); }),
+        eng::RotateBy::create(kSpoonStage, kSpoonTilt),
+        eng::MoveTo::create(kSpoonStage, dragStart),
+    }));
+    spoonful_->runAction(seq({
+        delay(kSpoonfulWaits),
+        eng::MoveBy::create(kSpoonStage, kSpoonfulSlides),
+        eng::Hide::create(),
+        eng::MoveBy::create(kSpoonStage, eng::Vec2(0.f, 0.f) - kSpoonfulSlides),
+        delay(kSpoonStage),
+        eng::Show::create(),
+    }));
+    slots_[n].filling->runAction(seq({delay(kSlotFillingShows), eng::Show::create()}));
+    if (portions < kSlots) return;
+    for (eng::Node* n2 : std::initializer_list<eng::Node*>{fillingBowl_, spoon_})
+        n2->runAction(seq({delay(kFillingLeaves), slideBy(kPark)}));
+    runAction(seq({
+        delay(kFillingLeaves),
+        call([this] { bahanMasuk(); }),
+        delay(kBeforeOregano),
+        call([this] { step5Masuk(); }),
+    }));
+}
+
+// --- sub-step 5, oregano
+
+void SceneMenu8CrispyMushroomInsideStep3::dropOregano() {
+    oreganoDragging_ = false;
+    if (!overlaps(oregano_, trayBack_)) {
+        oregano_->setPosition(dragStart);
+        oreganoShadow_->setVisible(true);
+        return;
+    }
+    const std::size_t n = static_cast<std::size_t>(portions++);
+    oregano_->runAction(seq({
+        eng::MoveTo::create(kOreganoStage, slotAt[n] + kOreganoOverSlot),
+        eng::RotateBy::create(kOreganoStage, -kOreganoTilt),
+        call([this] { sOregano(); }),
+        eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
+        eng::RotateBy::create(kOreganoStage, kOreganoTilt),
+        eng::MoveTo::create(kOreganoStage, dragStart),
+    }));
+    eng::Sprite* sprinkled = slots_[n].oregano;
+    sprinkled->setScale(kSlotOreganoStartScale);
+    sprinkled->runAction(seq({
+        delay(kSlotOreganoShows),
+        eng::Show::create(),
+        delay(kSlotOreganoGrows),
+        eng::ScaleTo::create(0.0, 1.f),
+    }));
+    if (portions < kSlots) return;
+    nextScene = 1;
+    oregano_->runAction(seq({delay(kOreganoLeaves), slideBy(kPark)}));
+    runAction(seq({delay(kBeforeOven), call([this] { playClosing(); })}));
+}
