@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
+scripts/check-format.sh
 run_ctest() {
   # Display tests need an X server: give them a virtual one when there is no display.
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "engine/Action.h"
@@ -78,6 +79,19 @@ inline eng::Action* call(std::function<void()> f) {
 }
 inline eng::Action* delay(double seconds) {
     return eng::DelayTime::create(seconds);
+}
+
+// A sprite that plays the frames cut from `sheet` at `frames` (texture rectangles), `secondsPerFrame`
+// each, for ever; it is created hidden, as the pouring streams are.
+inline eng::Sprite* loopingStream(const std::string& sheet, const std::vector<eng::Rect>& frames,
+                                  float secondsPerFrame) {
+    std::vector<eng::SpriteFrame*> cut;
+    for (const eng::Rect& r : frames) cut.push_back(eng::SpriteFrame::create(sheet, r));
+    auto* stream = eng::Sprite::createWithSpriteFrame(cut.front());
+    stream->setVisible(false);
+    stream->runAction(
+        eng::RepeatForever::create(eng::Animate::create(eng::Animation::create(cut, secondsPerFrame))));
+    return stream;
 }
 
 // The white puff of a shaker over a bowl or pan: a second of a few smoke particles at `at`,

@@ -20,7 +20,8 @@ TEST(PictureManifest, EveryPathIsListedOnceWithAUsableSize) {
         std::istringstream fields(line);
         std::string path;
         float w = 0, h = 0;
-        ASSERT_TRUE(std::getline(fields, path, '\t') && (fields >> w >> h)) << "line " << number << ": " << line;
+        ASSERT_TRUE(std::getline(fields, path, '\t') && (fields >> w >> h))
+            << "line " << number << ": " << line;
         EXPECT_GT(w, 0) << path;
         EXPECT_GT(h, 0) << path;
         const auto [it, fresh] = lineOf.emplace(path, number);

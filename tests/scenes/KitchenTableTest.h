@@ -48,6 +48,8 @@ protected:
         return n;
     }
     bool shown(const std::string& picture) const { return countShown(picture) > 0; }
+    // Looped effects playing now.
+    int loopsPlaying() const { return static_cast<int>(platform_->audioLog().activeLoops().size()); }
     // Confetti pieces in the scene, and how many of them have turned.
     int confettiPieces(int pictures, int* turning = nullptr) const {
         int n = 0, turned = 0;

@@ -5,8 +5,8 @@
 
 #include "engine/Audio.h"
 #include "engine/ProgressTimer.h"
-#include "scenes/common/SceneRegistry.h"
 #include "scenes/KitchenTableTest.h"
+#include "scenes/common/SceneRegistry.h"
 
 namespace {
 

@@ -1,0 +1,61 @@
+#pragma once
+// Bechamel egg muffin, step 2: halving the toast. A toast goes from the plate onto the cutting
+// board (`phase` 1) and is cut along the slanted guide line with the knife (`phase` 2), twice;
+// then both halved toasts go back onto the plate (`phase` 3). Leads to step 3.
+//
+// The halves wait in cutting order, whichever toast was cut first. Each cut and the leaving
+// happen once, however many touches end meanwhile.
+
+#include <array>
+
+#include "engine/ClippingNode.h"
+#include "scenes/common/StepScene.h"
+
+class SceneMenu4BechamelEggMuffinStep2 : public StepScene {
+public:
+    static eng::Scene* createScene() { return SceneBase::create<SceneMenu4BechamelEggMuffinStep2>(); }
+    const char* className() const override { return "SceneMenu4BechamelEggMuffinStep2"; }
+
+    static constexpr int kToasts = 2;
+
+protected:
+    std::string backgroundPicture() const override;
+    void buildScene() override;
+    void openScene() override;
+    void afterOpening() override;
+    std::string nextSceneName() const override { return "SceneMenu4BechamelEggMuffinStep3"; }
+
+    bool touchBegan(eng::Touch* touch) override;
+    void touchMoved(eng::Touch* touch) override;
+    void touchEnded(eng::Touch* touch) override;
+    bool isHolding() const override { return selectedSlice != -1 || knifeHeld_; }
+
+private:
+    void subtitle();
+    void sPotong();
+    void sPindah();
+    void bahanMasuk();
+    void bahanMasuk2();
+    void resetPisau();
+    void resetPiring();
+
+    void dropWholeToast();
+    void dropKnife();
+    void cut();
+    void dropHalvedToast();
+
+    int phase = 1;           // 1 toast onto the board, 2 cut, 3 halves onto the plate
+    int selectedSlice = -1;  // whole toast (phase 1) or halved toast (phase 3) being dragged
+    int boardToast = -1;     // the whole toast lying on the board
+    int counter = 0;         // toasts cut, then halves placed
+    bool knifeHeld_ = false;
+
+    eng::Sprite* board_ = nullptr;
+    eng::Sprite* plate_ = nullptr;
+    eng::ClippingNode* toastMask_ = nullptr;
+    eng::Node* stencil_ = nullptr;
+    std::array<eng::Sprite*, kToasts> wholeToasts_{};
+    std::array<eng::Sprite*, kToasts> halvedToasts_{};
+    eng::Sprite* guideLine_ = nullptr;
+    eng::Sprite* knife_ = nullptr;
+};

@@ -1,0 +1,423 @@
+#include "scenes/kitchen/SceneMenu4BechamelEggMuffinStep4.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "engine/Action.h"
+#include "engine/Audio.h"
+#include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/KitchenHelpers.h"
+
+QUILLOWEN_REGISTER_SCENE(SceneMenu4BechamelEggMuffinStep4);
+
+namespace {
+
+using eng::Vec2;
+using kitchen::call;
+using kitchen::delay;
+using kitchen::seq;
+using kitchen::slideBy;
+
+#define STEP4_DIR "gfx/SceneMenu4BechamelEggMuffinStep4/"
+constexpr const char* kBackground = "gfx/BG.jpg";
+constexpr const char* kTrayBack = "gfx/LoyangBelakang.png";
+constexpr const char* kTrayFrontUpper = "gfx/LoyangDepan2.png";
+constexpr const char* kTrayFrontLower = "gfx/LoyangDepan1.png";
+constexpr const char* kTrayToastBack = STEP4_DIR "RotiLoyangBelakang.png";
+constexpr const char* kTrayBechamel = STEP4_DIR "AdonanLoyang.png";
+constexpr const char* kTrayToastFront = STEP4_DIR "RotiLoyangDepan.png";
+constexpr const char* kTrayCupPurpleBack = STEP4_DIR "PaperCupLoyangUnguBelakang.png";
+constexpr const char* kTrayCupPurpleFront = STEP4_DIR "PaperCupLoyangUnguDepan.png";
+constexpr const char* kTrayCupBlueBack = STEP4_DIR "PaperCupLoyangBiruBelakang.png";
+constexpr const char* kTrayCupBlueFront = STEP4_DIR "PaperCupLoyangBiruDepan.png";
+constexpr const char* kStackShadow = STEP4_DIR "PaperCupBayangan.png";
+constexpr const char* kStackBlueBack = STEP4_DIR "PaperCupBiru1Belakang.png";
+constexpr const char* kStackBlueFront = STEP4_DIR "PaperCupBiru1Depan.png";
+constexpr const char* kStackPurpleBack = STEP4_DIR "PaperCupUngu1Belakang.png";
+constexpr const char* kStackPurpleFront = STEP4_DIR "PaperCupUngu1Depan.png";
+constexpr const char* kLoosePurpleCup = STEP4_DIR "PaperCupUngu2.png";
+constexpr const char* kLooseBlueCup = STEP4_DIR "PaperCupBiru2.png";
+constexpr const char* kToastPlate = STEP4_DIR "RotiPiring.png";
+constexpr const char* kToastA = STEP4_DIR "Roti1.png";
+constexpr const char* kToastB = STEP4_DIR "Roti2.png";
+constexpr const char* kBowlShadow = STEP4_DIR "MangkokBayangan.png";
+constexpr const char* kBowl = STEP4_DIR "MangkokBelakang.png";
+constexpr const char* kBowlBechamel = STEP4_DIR "AdonanMangkok.png";
+constexpr const char* kBowlFront = STEP4_DIR "MangkokDepan.png";
+constexpr const char* kPourSheet = STEP4_DIR "AdonanTuangSprite.png";
+#undef STEP4_DIR
+
+constexpr const char* kSubtitleSound = "sfx/menu1_step4";
+constexpr const char* kToastVoice = "sfx/menu4_step5";
+constexpr const char* kPourVoice = "sfx/menu4_step6";
+constexpr const char* kIngredientSound = "sfx/bahan_masuk";
+constexpr const char* kFallSound = "sfx/jatuh";
+constexpr const char* kPourSound = "sfx/tuang_adonan";
+
+constexpr int kRecipe = 4;
+
+// Design positions (y without the vertical offset).
+constexpr Vec2 kTrayBackAt{323, 225};
+constexpr Vec2 kTrayFrontUpperAt{323, 187};
+constexpr Vec2 kTrayFrontLowerAt{323, 111};
+constexpr std::array<Vec2, 4> kCupSlots{{{200, 350}, {445, 350}, {200, 200}, {445, 200}}};
+constexpr float kTrayBechamelBelow = 20.f, kTrayCupFrontBelow = 36.f;
+constexpr Vec2 kTrayToastFrontOffset{-50, -15};
+constexpr Vec2 kShadowAt[2] = {{774, 161}, {993, 161}};
+constexpr Vec2 kStackBackAt[2] = {{774, 262}, {994, 258}};
+// Cup 0 is stack A's top, cup 1 its front; cups 2 and 3 likewise for stack B.
+constexpr Vec2 kCupAt[4] = {{780, 275}, {774, 202}, {994, 265}, {994, 198}};
+constexpr Vec2 kToastPlateAt{896, 209};
+constexpr std::array<Vec2, 4> kToastPlaces{{{975, 279}, {800, 240}, {782, 241}, {957, 241}}};
+constexpr Vec2 kBowlShadowAt{897, 149};
+constexpr Vec2 kBowlAt{898, 274};
+constexpr Vec2 kBowlBechamelAt{904, 221};
+constexpr Vec2 kBowlFrontAt{898, 175};
+constexpr Vec2 kPourStreamAt{250, 400};
+
+constexpr float kParked = 850.f;
+constexpr double kSlideSeconds = 1.0;
+
+// A cup or toast dropped on the tray floats above its hole, then drops into it.
+constexpr float kAboveSlot = 75.f;
+constexpr double kToSlot = 0.5, kIntoSlot = 0.5;
+constexpr float kCupTilt = 20.f;
+constexpr Vec2 kDropsIn{0, -50};
+constexpr double kTrayPartShows = 1.0;
+constexpr double kNextStepAfter = 1.0;
+
+// Pouring: the tray sinks 200 and rises 100 after the second and the fourth pour.
+constexpr float kTraySinks = -200.f, kTrayRises = 100.f;
+constexpr double kTrayMoves = 0.5, kTrayRisesAfter = 3.2;
+constexpr Vec2 kBowlOverSlot{150, 230};
+constexpr Vec2 kStreamOverSlot{50, 50};
+constexpr float kBowlTilt = -45.f;
+constexpr double kBowlToSlot = 0.5, kBowlTilts = 0.5, kPourSeconds = 1.2, kBowlBack = 0.5;
+constexpr double kStreamAfter = 1.0;
+constexpr double kBowlBechamelAfter = 0.5, kBowlBechamelMoves = 0.5;
+constexpr float kBowlBechamelShrinks = 0.15f;
+constexpr double kCupFillsAfter = 1.0;
+constexpr float kStreamFrameSize = 200.f;
+constexpr float kStreamFrameSeconds = 0.2f;
+constexpr double kMoveClosingAfter = 2.2, kClosingAfter = 2.0, kBowlLeavesAfter = 1.0;
+
+}  // namespace
+
+std::string SceneMenu4BechamelEggMuffinStep4::backgroundPicture() const {
+    return kBackground;
+}
+
+void SceneMenu4BechamelEggMuffinStep4::buildScene() {
+    for (int k = 0; k < kCups; ++k) cupSlots[k] = kitchen::tablePoint(kCupSlots, k, verticalOffset);
+
+    trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
+    auto addTrayCup = [this](int k) {
+        const bool purple = k == 0 || k == 3;
+        const Vec2 slot = cupSlots[k];
+        TrayCup& cup = trayCups_[k];
+        cup.back = addSprite(purple ? kTrayCupPurpleBack : kTrayCupBlueBack, slot);
+        cup.toastBack = addSprite(kTrayToastBack, slot);
+        cup.bechamel = addSprite(kTrayBechamel, slot - Vec2(0.f, kTrayBechamelBelow));
+        cup.toastFront = addSprite(kTrayToastFront, slot + kTrayToastFrontOffset);
+        cup.front =
+            addSprite(purple ? kTrayCupPurpleFront : kTrayCupBlueFront, slot - Vec2(0.f, kTrayCupFrontBelow));
+        for (eng::Node* n : {cup.back, cup.toastBack, cup.bechamel, cup.toastFront, cup.front})
+            n->setVisible(false);
+    };
+    // The upper row of cups sits behind the tray's upper front edge, the lower row behind the lower one.
+    addTrayCup(0);
+    addTrayCup(1);
+    trayFrontUpper_ = addSprite(kTrayFrontUpper, at(kTrayFrontUpperAt.x, kTrayFrontUpperAt.y));
+    addTrayCup(2);
+    addTrayCup(3);
+    trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
+
+    stacks_[0] = {0, 1, nullptr, nullptr};
+    stacks_[1] = {2, 3, nullptr, nullptr};
+    for (std::size_t s = 0; s < stacks_.size(); ++s)
+        stacks_[s].shadow = addSprite(kStackShadow, at(kShadowAt[s].x, kShadowAt[s].y));
+    stacks_[0].back = addSprite(kStackBlueBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
+    cups_[0] = addSprite(kLoosePurpleCup, at(kCupAt[0].x, kCupAt[0].y));
+    cups_[1] = addSprite(kStackBlueFront, at(kCupAt[1].x, kCupAt[1].y));
+    stacks_[1].back = addSprite(kStackPurpleBack, at(kStackBackAt[1].x, kStackBackAt[1].y));
+    cups_[2] = addSprite(kLooseBlueCup, at(kCupAt[2].x, kCupAt[2].y));
+    cups_[3] = addSprite(kStackPurpleFront, at(kCupAt[3].x, kCupAt[3].y));
+
+    toastPlate_ = addSprite(kToastPlate, at(kToastPlateAt.x, kToastPlateAt.y));
+    for (int k = 0; k < kCups; ++k)
+        toasts_[k] = addSprite(k == 0 || k == 3 ? kToastA : kToastB,
+                               kitchen::tablePoint(kToastPlaces, k, verticalOffset));
+
+    bowlShadow_ = addSprite(kBowlShadow, at(kBowlShadowAt.x, kBowlShadowAt.y));
+    bowl_ = addSprite(kBowl, at(kBowlAt.x, kBowlAt.y));
+    bowlBechamel_ = eng::Sprite::create(kBowlBechamel);
+    bowlBechamel_->setPosition(at(kBowlBechamelAt.x, kBowlBechamelAt.y));
+    CustomVar::addChildToParent(bowl_, bowlBechamel_);
+    auto* bowlFront = eng::Sprite::create(kBowlFront);
+    bowlFront->setPosition(at(kBowlFrontAt.x, kBowlFrontAt.y));
+    CustomVar::addChildToParent(bowl_, bowlFront);
+
+    pourStream_ = eng::Sprite::create();
+    pourStream_->setPosition(at(kPourStreamAt.x, kPourStreamAt.y));
+    pourStream_->setVisible(false);
+    addChild(pourStream_);
+}
+
+void SceneMenu4BechamelEggMuffinStep4::openScene() {
+    std::vector<eng::Node*> right{bowl_, bowlShadow_, toastPlate_};
+    right.insert(right.end(), toasts_.begin(), toasts_.end());
+    right.insert(right.end(), cups_.begin(), cups_.end());
+    for (const Stack& s : stacks_) {
+        right.push_back(s.back);
+        right.push_back(s.shadow);
+    }
+    for (eng::Node* n : right) n->setPositionX(n->getPositionX() + kParked);
+    for (eng::Node* n : std::initializer_list<eng::Node*>{trayBack_, trayFrontUpper_, trayFrontLower_}) {
+        n->setPositionX(n->getPositionX() - kParked);
+        n->runAction(slideBy(kParked, kSlideSeconds));
+    }
+}
+
+void SceneMenu4BechamelEggMuffinStep4::afterOpening() {
+    StepScene::afterOpening();
+    runAction(seq({call([this] { bahanMasuk(); }), delay(0.5), call([this] { step1Masuk(); }), delay(0.5),
+                   call([this] { subtitle(); })}));
+}
+
+void SceneMenu4BechamelEggMuffinStep4::beforeClosing() {
+    if (nextScene == 1) CustomVar::callerScene = kRecipe;
+}
+
+// --- sounds
+
+void SceneMenu4BechamelEggMuffinStep4::subtitle() {
+    GlobalVar::playEffect(kSubtitleSound);
+}
+void SceneMenu4BechamelEggMuffinStep4::bahanMasuk() {
+    GlobalVar::playEffect(kIngredientSound);
+}
+void SceneMenu4BechamelEggMuffinStep4::sJatuh() {
+    GlobalVar::playEffect(kFallSound);
+}
+void SceneMenu4BechamelEggMuffinStep4::sTuang() {
+    stopTuang();
+    pourSoundId = static_cast<int>(GlobalVar::playEffectLoop(kPourSound));
+}
+void SceneMenu4BechamelEggMuffinStep4::stopTuang() {
+    if (pourSoundId == -1) return;
+    eng::audio()->stopEffect(static_cast<unsigned>(pourSoundId));
+    pourSoundId = -1;
+}
+
+// --- sub-steps
+
+void SceneMenu4BechamelEggMuffinStep4::step1Masuk() {
+    phase = 1;
+    bahanMasuk();
+    std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
+    for (const Stack& s : stacks_) {
+        comers.push_back(s.back);
+        comers.push_back(s.shadow);
+    }
+    for (eng::Node* n : comers) n->runAction(slideBy(-kParked, kSlideSeconds));
+}
+
+void SceneMenu4BechamelEggMuffinStep4::step2Masuk() {
+    phase = 2;
+    counter = 0;
+    bahanMasuk();
+    GlobalVar::playEffect(kToastVoice);
+    toastPlate_->runAction(slideBy(-kParked, kSlideSeconds));
+    for (eng::Sprite* toast : toasts_) toast->runAction(slideBy(-kParked, kSlideSeconds));
+}
+
+void SceneMenu4BechamelEggMuffinStep4::step3Masuk() {
+    phase = 3;
+    bahanMasuk();
+    GlobalVar::playEffect(kPourVoice);
+    bowl_->runAction(slideBy(-kParked, kSlideSeconds));
+    bowlShadow_->runAction(slideBy(-kParked, kSlideSeconds));
+    std::vector<eng::Node*> tray{trayBack_, trayFrontUpper_, trayFrontLower_};
+    for (const TrayCup& c : trayCups_)
+        tray.insert(tray.end(), {c.back, c.toastBack, c.bechamel, c.toastFront, c.front});
+    for (eng::Node* n : tray) n->runAction(eng::MoveBy::create(kTrayMoves, {0, kTraySinks}));
+    std::vector<eng::SpriteFrame*> frames;
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 3; ++col)
+            frames.push_back(eng::SpriteFrame::create(
+                kPourSheet,
+                eng::Rect(kStreamFrameSize * static_cast<float>(col),
+                          kStreamFrameSize * static_cast<float>(row), kStreamFrameSize, kStreamFrameSize)));
+    pourStream_->runAction(eng::RepeatForever::create(
+        eng::Animate::create(eng::Animation::create(frames, kStreamFrameSeconds))));
+}
+
+void SceneMenu4BechamelEggMuffinStep4::moveClosing() {
+    pourStream_->stopAllActions();
+    pourStream_->setVisible(false);
+    bowl_->runAction(
+        seq({delay(kBowlLeavesAfter), call([this] { bahanMasuk(); }), slideBy(kParked, kSlideSeconds)}));
+}
+
+// --- touches
+
+bool SceneMenu4BechamelEggMuffinStep4::touchBegan(eng::Touch* touch) {
+    const Vec2 p = touch->getLocation();
+    if (phase == 1) {
+        const int hit = kitchen::pickFree(cups_, p);
+        if (hit != -1) takeCup(hit);
+    } else if (phase == 2) {
+        const int k = kitchen::pickFree(toasts_, p);
+        if (k != -1) selectedCup = k;
+    } else if (phase == 3) {
+        if (counter < kCups && kitchen::contains(bowl_, p) && kitchen::isIdle(bowl_)) {
+            bowlShadow_->setVisible(false);
+            bowlHeld_ = true;
+        }
+    }
+    // A touch that hits nothing is taken too, and does nothing.
+    return true;
+}
+
+void SceneMenu4BechamelEggMuffinStep4::takeCup(int hit) {
+    int cup = hit;
+    // A stack gives its top cup first, wherever it is touched.
+    for (const Stack& s : stacks_)
+        if (hit == s.front && !kitchen::isUsed(cups_[s.top])) cup = s.top;
+    eng::Sprite* sprite = cups_[cup];
+    if (!kitchen::isIdle(sprite)) return;
+    for (const Stack& s : stacks_) {
+        if (cup != s.front) continue;
+        // The last cup of a stack leaves nothing behind it.
+        s.shadow->setVisible(false);
+        s.back->setVisible(false);
+        sprite->initWithFile(s.front == 1 ? kLooseBlueCup : kLoosePurpleCup);
+    }
+    selectedCup = cup;
+    sprite->setLocalZOrder(1);
+    returnPoint = sprite->getPosition();
+}
+
+void SceneMenu4BechamelEggMuffinStep4::touchMoved(eng::Touch* touch) {
+    const Vec2 p = touch->getLocation();
+    if (bowlHeld_)
+        bowl_->setPosition(p);
+    else if (selectedCup != -1)
+        (phase == 1 ? cups_ : toasts_)[selectedCup]->setPosition(p);
+}
+
+void SceneMenu4BechamelEggMuffinStep4::touchEnded(eng::Touch* touch) {
+    (void)touch;
+    if (bowlHeld_)
+        dropBowl();
+    else if (selectedCup != -1)
+        phase == 1 ? dropCup() : dropToast();
+}
+
+void SceneMenu4BechamelEggMuffinStep4::dropCup() {
+    const int k = selectedCup;
+    selectedCup = -1;
+    eng::Sprite* cup = cups_[k];
+    if (kitchen::overlaps(cup, trayBack_)) {
+        cup->setTag(kitchen::kUsedTag);
+        cup->runAction(seq(
+            {eng::MoveTo::create(kToSlot, cupSlots[k] + Vec2(0.f, kAboveSlot)),
+             eng::Spawn::create({eng::RotateBy::create(kIntoSlot, (k == 0 || k == 3) ? -kCupTilt : kCupTilt),
+                                 eng::MoveBy::create(kIntoSlot, kDropsIn)}),
+             eng::Hide::create(), call([this] { sJatuh(); })}));
+        for (eng::Sprite* part : {trayCups_[k].back, trayCups_[k].front})
+            part->runAction(seq({delay(kTrayPartShows), eng::Show::create()}));
+    } else {
+        cup->setPosition(returnPoint);
+        for (const Stack& s : stacks_) {
+            if (k == s.front) {
+                // Back on its stack: shadow, stack back and front picture return.
+                s.shadow->setVisible(true);
+                s.back->setVisible(true);
+                cup->initWithFile(s.front == 1 ? kStackBlueFront : kStackPurpleFront);
+            } else if (k == s.top) {
+                // The top cup goes back behind the stack's front cup.
+                cup->setLocalZOrder(0);
+                kitchen::bringToFront(cups_[s.front]);
+            }
+        }
+    }
+    if (toastStarted_ || !kitchen::allUsed(cups_)) return;
+    toastStarted_ = true;
+    runAction(seq({delay(kNextStepAfter), call([this] { step2Masuk(); })}));
+}
+
+void SceneMenu4BechamelEggMuffinStep4::dropToast() {
+    const int e = selectedCup;
+    selectedCup = -1;
+    eng::Sprite* toast = toasts_[e];
+    if (!kitchen::overlaps(toast, trayBack_)) {
+        toast->setPosition(kitchen::tablePoint(kToastPlaces, e, verticalOffset));
+        return;
+    }
+    ++counter;
+    toast->setTag(kitchen::kUsedTag);
+    // Each piece goes into the cup of its own index.
+    toast->runAction(
+        seq({eng::MoveTo::create(kToSlot, cupSlots[e] + Vec2(0.f, kAboveSlot)),
+             eng::MoveBy::create(kIntoSlot, kDropsIn), eng::Hide::create(), call([this] { sJatuh(); })}));
+    for (eng::Sprite* part : {trayCups_[e].toastBack, trayCups_[e].toastFront})
+        part->runAction(seq({delay(kTrayPartShows), eng::Show::create()}));
+    if (counter != kCups) return;
+    counter = 0;
+    bahanMasuk();
+    toastPlate_->runAction(slideBy(kParked, kSlideSeconds));
+    runAction(seq({delay(kNextStepAfter), call([this] { step3Masuk(); })}));
+}
+
+void SceneMenu4BechamelEggMuffinStep4::dropBowl() {
+    bowlHeld_ = false;
+    if (!kitchen::overlaps(bowl_, trayBack_) || counter >= kCups) {
+        bowl_->setPosition(at(kBowlAt.x, kBowlAt.y));
+        bowlShadow_->setVisible(true);
+        return;
+    }
+    // The pours fill the holes in order, wherever on the tray the bowl is let go.
+    const int f = counter++;
+    const float c = static_cast<float>(counter);
+    const Vec2 slot = cupSlots[f];
+    const float h = f < 2 ? 200.f : 100.f;
+    bowl_->runAction(
+        seq({eng::MoveTo::create(kBowlToSlot, slot + kBowlOverSlot - Vec2(0, h)),
+             eng::RotateTo::create(kBowlTilts, kBowlTilt), call([this] { sTuang(); }), delay(kPourSeconds),
+             call([this] { stopTuang(); }), eng::RotateTo::create(kBowlTilts, 0.f),
+             eng::MoveTo::create(kBowlBack, at(kBowlAt.x, kBowlAt.y))}));
+    pourStream_->setPosition(slot + kStreamOverSlot - Vec2(0, h));
+    pourStream_->runAction(
+        seq({delay(kStreamAfter), eng::Show::create(), delay(kPourSeconds), eng::Hide::create()}));
+    bowlBechamel_->runAction(
+        seq({delay(kBowlBechamelAfter),
+             eng::MoveTo::create(kBowlBechamelMoves, {175.f - 10.f * c, 77.f - 10.f * c}),
+             eng::ScaleTo::create(kPourSeconds, 1.f - kBowlBechamelShrinks * c),
+             eng::MoveTo::create(kBowlBechamelMoves, {175.f, 40.f - 10.f * c})}));
+    eng::Sprite* filling = trayCups_[f].bechamel;
+    filling->setScale(0.f);
+    filling->setVisible(true);
+    filling->runAction(seq({delay(kCupFillsAfter), eng::ScaleTo::create(kPourSeconds, 1.f)}));
+
+    if (counter == 2 && !trayRaisedOnce_) {
+        trayRaisedOnce_ = true;
+        liftTray();
+    } else if (counter == kCups) {
+        freeze();
+        nextScene = 1;
+        liftTray();
+        runAction(seq({delay(kMoveClosingAfter), call([this] { moveClosing(); }), delay(kClosingAfter),
+                       call([this] { playClosing(); })}));
+    }
+}
+
+void SceneMenu4BechamelEggMuffinStep4::liftTray() {
+    std::vector<eng::Node*> tray{trayBack_, trayFrontUpper_, trayFrontLower_};
+    for (const TrayCup& c : trayCups_)
+        tray.insert(tray.end(), {c.back, c.toastBack, c.bechamel, c.toastFront, c.front});
+    for (eng::Node* n : tray)
+        n->runAction(seq({delay(kTrayRisesAfter), eng::MoveBy::create(kTrayMoves, {0, kTrayRises})}));
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Bechamel egg muffin, the last scene before the oven: four paper cups from two stacks into the
+// baking tray (`phase` 1), a piece of toast into each cup (`phase` 2), and the bechamel poured from
+// the bowl into the four cups (`phase` 3). Then the tray goes into the oven (`CustomVar::callerScene` 4).
+//
+// Cups and toast pieces go to the hole of their own index; the pours fill the holes in order
+// wherever on the tray the bowl is let go. Each sub-step ends once, however many touches end.
+
+#include <array>
+#include <string>
+
+#include "scenes/common/StepScene.h"
+
+class SceneMenu4BechamelEggMuffinStep4 : public StepScene {
+public:
+    static eng::Scene* createScene() { return SceneBase::create<SceneMenu4BechamelEggMuffinStep4>(); }
+    const char* className() const override { return "SceneMenu4BechamelEggMuffinStep4"; }
+
+    static constexpr int kCups = 4;
+
+protected:
+    std::string backgroundPicture() const override;
+    void buildScene() override;
+    void openScene() override;
+    void afterOpening() override;
+    std::string nextSceneName() const override { return "SceneMenu1BaconEggMuffinStep4"; }
+    // The oven picks its pictures from the recipe in it.
+    void beforeClosing() override;
+
+    bool touchBegan(eng::Touch* touch) override;
+    void touchMoved(eng::Touch* touch) override;
+    void touchEnded(eng::Touch* touch) override;
+    bool isHolding() const override { return selectedCup != -1 || bowlHeld_; }
+
+private:
+    void subtitle();
+    void bahanMasuk();
+    void sJatuh();
+    void sTuang();
+    void stopTuang();
+    void step1Masuk();
+    void step2Masuk();
+    void step3Masuk();
+    void moveClosing();
+
+    void takeCup(int cup);
+    void dropCup();
+    void dropToast();
+    void dropBowl();
+    void liftTray();
+
+    // One cup in a hole of the tray, drawn back to front.
+    struct TrayCup {
+        eng::Sprite* back = nullptr;
+        eng::Sprite* toastBack = nullptr;
+        eng::Sprite* bechamel = nullptr;
+        eng::Sprite* toastFront = nullptr;
+        eng::Sprite* front = nullptr;
+    };
+    // One stack of two cups: the top cup is taken first, the front one is the stack's last.
+    struct Stack {
+        int top = 0, front = 1;
+        eng::Sprite* shadow = nullptr;
+        eng::Sprite* back = nullptr;
+    };
+
+    int phase = 1;         // 1 place cups, 2 toast into cups, 3 pour
+    int selectedCup = -1;  // cup (phase 1) or toast piece (phase 2) being dragged
+    int counter = 0;       // toast pieces placed, then cups filled
+    std::array<eng::Vec2, kCups> cupSlots{};
+    eng::Vec2 returnPoint;
+    bool bowlHeld_ = false;
+    bool trayRaisedOnce_ = false;
+    bool toastStarted_ = false;  // all cups are in the tray and the toast is on its way
+    int pourSoundId = -1;
+
+    eng::Sprite* trayBack_ = nullptr;
+    eng::Sprite* trayFrontUpper_ = nullptr;
+    eng::Sprite* trayFrontLower_ = nullptr;
+    std::array<TrayCup, kCups> trayCups_{};
+    std::array<Stack, 2> stacks_{};
+    std::array<eng::Sprite*, kCups> cups_{};
+    eng::Sprite* toastPlate_ = nullptr;
+    std::array<eng::Sprite*, kCups> toasts_{};
+    eng::Sprite* bowlShadow_ = nullptr;
+    eng::Sprite* bowl_ = nullptr;
+    eng::Sprite* bowlBechamel_ = nullptr;
+    eng::Sprite* pourStream_ = nullptr;
+};

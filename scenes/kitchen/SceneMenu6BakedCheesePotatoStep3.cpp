@@ -1,0 +1,449 @@
+#include "scenes/kitchen/SceneMenu6BakedCheesePotatoStep3.h"
+
+#include <algorithm>
+
+#include "app/CustomVar.h"
+#include "app/GlobalVar.h"
+#include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/KitchenHelpers.h"
+
+QUILLOWEN_REGISTER_SCENE(SceneMenu6BakedCheesePotatoStep3);
+
+using namespace kitchen;
+
+namespace {
+#define PIC "gfx/SceneMenu6BakedCheesePotatoStep3/"
+const char* const kBackground = "gfx/BG2.jpg";
+const char* const kPanShadow = PIC "TeflonBayangan.png";
+const char* const kPan = PIC "Teflon.png";
+const char* const kBatter = PIC "Adonan1.png";
+const char* const kSaltPowder = "gfx/SceneMenu7PastaCupStep2/GaramBubuk.png";
+const char* const kEggContents = "gfx/TelurPecahIsi.png";
+const char* const kEgg = "gfx/TelurUtuh.png";
+const char* const kShell1Back = "gfx/TelurPecah1Belakang.png";
+const char* const kShell1Front = "gfx/TelurPecah1Depan.png";
+const char* const kShell2Back = "gfx/TelurPecah2Belakang.png";
+const char* const kShell2Front = "gfx/TelurPecah2Depan.png";
+const char* const kEggShadow = "gfx/TelurUtuhBayangan.png";
+const char* const kBeefContainer = PIC "BeefWadah2Belakang.png";
+const char* const kBeefInContainer = PIC "Beef2.png";
+const char* const kBeefContainerFront = PIC "BeefWadah2Depan.png";
+const char* const kBeefPiece = PIC "Beef.png";
+const char* const kSaltShadow = PIC "GaramBayangan.png";
+const char* const kSalt = PIC "Garam.png";
+const char* const kOnionShadow = PIC "BawangBayangan.png";
+const char* const kOnionBowl = PIC "BawangBelakang.png";
+const char* const kOnionPiece = PIC "Bawang.png";
+const char* const kOnionBowlFront = PIC "BawangDepan.png";
+const char* const kSpatula = PIC "Spatula.png";
+#undef PIC
+
+const char* const kEnterSound = "sfx/bahan_masuk";
+const char* const kStep5Voice = "sfx/menu6_step5";
+const char* const kStep6Voice = "sfx/menu6_step6";
+const char* const kPindahSound = "sfx/pindah";
+const char* const kShakeSound = "sfx/tuang_merica";
+const char* const kCrackSound = "sfx/pecah_telur";
+enum Sound { kSoundDrop = 1, kSoundShake = 2, kSoundCrack = 3 };
+
+constexpr eng::Vec2 kPanShadowAt{252, 280};
+constexpr eng::Vec2 kPanAt{252, 238};
+constexpr eng::Vec2 kBatterAt{254, 287};
+constexpr eng::Vec2 kEggContentsAt[2] = {{300, 413}, {200, 363}};
+constexpr float kContentsStartScale = 0.5f;
+constexpr float kLandingBelowContents = 125.f;
+constexpr eng::Vec2 kEggHolderAt{230, 424};
+constexpr eng::Vec2 kShell1At{200, 424};
+constexpr eng::Vec2 kShell2At{280, 424};
+constexpr eng::Vec2 kEggShadowAt[2] = {{893, 86}, {998, 45}};
+constexpr eng::Vec2 kEggAt[2] = {{891, 122}, {998, 80}};
+constexpr eng::Vec2 kBeefContainerAt{749, 337};
+constexpr eng::Vec2 kBeefInContainerAt{756, 329};
+constexpr eng::Vec2 kBeefContainerFrontAt{756, 316};
+constexpr eng::Vec2 kBeefPieceAt[11] = {{209, 270}, {247, 279}, {268, 248}, {231, 237},
+                                        {193, 246}, {209, 216}, {263, 211}, {308, 231},
+                                        {308, 269}, {283, 286}, {339, 245}};
+constexpr eng::Vec2 kSaltShadowAt{744, 62};
+constexpr eng::Vec2 kSaltAt{743, 116};
+constexpr eng::Vec2 kOnionShadowAt{1010, 290};
+constexpr eng::Vec2 kOnionBowlAt{1010, 344};
+constexpr eng::Vec2 kOnionPieceAt[6] = {{1007, 358}, {956, 346}, {961, 311},
+                                        {997, 314},  {997, 314}, {1047, 319}};
+constexpr eng::Vec2 kOnionBowlFrontAt{1010, 311};
+constexpr eng::Vec2 kSpatulaAt{416, 159};
+
+constexpr float kParked = 850.f, kSpatulaParked = 640.f;
+constexpr double kSlideSeconds = 1.0;
+constexpr double kSubtitleDelay = 1.0;
+constexpr double kToPan = 0.5;
+
+// Tipping a container over the pan and shaking it.
+constexpr float kTilt = 135.f;
+constexpr double kTiltSeconds = 0.2;
+constexpr double kShakeSeconds = 0.7;
+constexpr float kShakeHeight = 20.f;
+constexpr int kShakes = 2;
+constexpr eng::Vec2 kAboveBatter{0, 50};
+constexpr eng::Vec2 kAbovePan{50, 150};
+constexpr float kBeefLeaves = 1136.f, kShakerLeaves = 500.f;
+constexpr double kBeefFallsAfter = 0.9, kBeefFades = 0.5;
+constexpr float kBatterWithBeef = 0.5f;
+constexpr double kPieceDelay = 0.85, kPieceStep = 0.05;
+constexpr double kPowderShows = 0.9;
+constexpr eng::Vec2 kSmokeBesidePan{-50, 0};
+// The onion pours for 2 s.
+constexpr double kOnionTiltSeconds = 0.5, kOnionPours = 2.0;
+constexpr double kOnionPieceDelay = 1.0, kOnionPieceStep = 0.2, kOnionPieceSlides = 0.4;
+constexpr eng::Vec2 kOnionSlidesTo{0, 200};
+constexpr double kOnionInPanDelay = 1.6;
+constexpr int kOnionMinX = 150, kOnionMaxX = 350, kOnionMinY = 200, kOnionMaxY = 300;
+constexpr float kOnionInPanScale = 0.75f;
+// Cracking an egg.
+constexpr float kShellTurn = 45.f, kShellSpread = 25.f;
+constexpr double kShellFadeIn = 0.2, kShellOpens = 1.0, kShellFadeOut = 0.5;
+constexpr double kContentsWait = 0.5, kContentsFall = 1.0;
+constexpr float kContentsDrop = 100.f;
+// Stirring.
+constexpr int kIngredients = 4;
+constexpr double kSpatulaComesAfter = 3.0, kSpatulaRises = 0.7;
+constexpr float kStirMinX = 100.f, kStirMaxX = 450.f, kStirMinY = 160.f, kStirMaxY = 375.f;
+constexpr eng::Vec2 kSpatulaFromTouch{100, -100};
+constexpr float kStirShrink = 0.002f;
+constexpr std::uint8_t kStirred = 49;
+
+void shiftX(eng::Node* node, float dx) {
+    node->setPositionX(node->getPositionX() + dx);
+}
+}  // namespace
+
+std::string SceneMenu6BakedCheesePotatoStep3::backgroundPicture() const {
+    return kBackground;
+}
+
+void SceneMenu6BakedCheesePotatoStep3::buildScene() {
+    addSprite(kPanShadow, at(kPanShadowAt.x, kPanShadowAt.y));
+    pan_ = addSprite(kPan, at(kPanAt.x, kPanAt.y));
+    batter_ = addSprite(kBatter, at(kBatterAt.x, kBatterAt.y));
+    batter_->setScale(0.f);
+    saltPowder_ = addSprite(kSaltPowder, at(kBatterAt.x, kBatterAt.y));
+    saltPowder_->setVisible(false);
+    for (std::size_t e = 0; e < 2; ++e) {
+        eggContents_[e] = addSprite(kEggContents, at(kEggContentsAt[e].x, kEggContentsAt[e].y));
+        eggContents_[e]->setScale(kContentsStartScale);
+        eggContents_[e]->setVisible(false);
+        landingPoints_[e] = at(kEggContentsAt[e].x, kEggContentsAt[e].y - kLandingBelowContents);
+    }
+    eggHolder_ = addSprite(kEgg, at(kEggHolderAt.x, kEggHolderAt.y));
+    eggHolder_->setOpacity(0);
+    auto attach = [this](eng::Sprite* parent, const char* picture, eng::Vec2 p) {
+        auto* child = eng::Sprite::create(picture);
+        child->setPosition(at(p.x, p.y));
+        CustomVar::addChildToParent(parent, child);
+        return child;
+    };
+    shell1_ = {attach(eggHolder_, kShell1Back, kShell1At), attach(eggHolder_, kShell1Front, kShell1At)};
+    shell2_ = {attach(eggHolder_, kShell2Back, kShell2At), attach(eggHolder_, kShell2Front, kShell2At)};
+    for (std::size_t e = 0; e < 2; ++e) {
+        eggShadows_[e] = addSprite(kEggShadow, at(kEggShadowAt[e].x, kEggShadowAt[e].y));
+        eggs_[e] = addSprite(kEgg, at(kEggAt[e].x, kEggAt[e].y));
+    }
+    beefContainer_ = addSprite(kBeefContainer, at(kBeefContainerAt.x, kBeefContainerAt.y));
+    beefInContainer_ = attach(beefContainer_, kBeefInContainer, kBeefInContainerAt);
+    attach(beefContainer_, kBeefContainerFront, kBeefContainerFrontAt);
+    for (std::size_t i = 0; i < beefPieces_.size(); ++i) {
+        beefPieces_[i] = addSprite(kBeefPiece, at(kBeefPieceAt[i].x, kBeefPieceAt[i].y));
+        beefPieces_[i]->setVisible(false);
+    }
+    saltShadow_ = addSprite(kSaltShadow, at(kSaltShadowAt.x, kSaltShadowAt.y));
+    salt_ = addSprite(kSalt, at(kSaltAt.x, kSaltAt.y));
+    onionShadow_ = addSprite(kOnionShadow, at(kOnionShadowAt.x, kOnionShadowAt.y));
+    onionBowl_ = addSprite(kOnionBowl, at(kOnionBowlAt.x, kOnionBowlAt.y));
+    for (std::size_t i = 0; i < onionPieces_.size(); ++i)
+        onionPieces_[i] = attach(onionBowl_, kOnionPiece, kOnionPieceAt[i]);
+    attach(onionBowl_, kOnionBowlFront, kOnionBowlFrontAt);
+    spatula_ = addSprite(kSpatula, at(kSpatulaAt.x, kSpatulaAt.y), 1);
+}
+
+void SceneMenu6BakedCheesePotatoStep3::openScene() {
+    eggHolder_->setVisible(false);
+    for (eng::Node* n :
+         std::initializer_list<eng::Node*>{beefContainer_, onionBowl_, onionShadow_, eggs_[0], eggs_[1],
+                                           eggShadows_[0], eggShadows_[1], salt_, saltShadow_}) {
+        shiftX(n, kParked);
+        n->runAction(slideBy(-kParked, kSlideSeconds));
+    }
+    spatula_->setPositionY(spatula_->getPositionY() - kSpatulaParked);
+}
+
+void SceneMenu6BakedCheesePotatoStep3::afterOpening() {
+    StepScene::afterOpening();
+    phase = 1;
+    runAction(seq({call([this] { bahanMasuk(); }), delay(kSubtitleDelay), call([this] { subtitle(); })}));
+}
+
+void SceneMenu6BakedCheesePotatoStep3::bahanMasuk() {
+    GlobalVar::playEffect(kEnterSound);
+}
+void SceneMenu6BakedCheesePotatoStep3::subtitle() {
+    GlobalVar::playEffect(kStep5Voice);
+}
+void SceneMenu6BakedCheesePotatoStep3::sSpatula() {
+    GlobalVar::playEffect(kStep6Voice);
+}
+
+void SceneMenu6BakedCheesePotatoStep3::playSound(int choice) {
+    soundSelector_ = choice;
+    soundEffect();
+}
+
+void SceneMenu6BakedCheesePotatoStep3::soundEffect() {
+    switch (soundSelector_) {
+        case kSoundDrop:
+            GlobalVar::playEffect(kPindahSound);
+            break;
+        case kSoundShake:
+            GlobalVar::playEffect(kShakeSound);
+            break;
+        case kSoundCrack:
+            GlobalVar::playEffect(kCrackSound);
+            break;
+        default:
+            break;
+    }
+}
+
+// --- touches
+
+bool SceneMenu6BakedCheesePotatoStep3::take(eng::Sprite* item, eng::Sprite* shadow, eng::Vec2 p, bool& flag) {
+    if (!contains(item, p) || !isIdle(item) || isUsed(item)) return false;
+    flag = true;
+    item->setLocalZOrder(1);
+    dragStart = item->getPosition();
+    if (shadow) shadow->setVisible(false);
+    return true;
+}
+
+bool SceneMenu6BakedCheesePotatoStep3::touchBegan(eng::Touch* touch) {
+    const eng::Vec2 p = touch->getLocation();
+    if (phase == 1) {
+        if (take(beefContainer_, nullptr, p, beefDragging_) || take(salt_, saltShadow_, p, saltDragging_) ||
+            take(onionBowl_, onionShadow_, p, onionDragging_))
+            return true;
+        const int egg = pickFree(eggs_, p);
+        if (egg != -1) {
+            bool taken = false;
+            take(eggs_[static_cast<std::size_t>(egg)], eggShadows_[static_cast<std::size_t>(egg)], p, taken);
+            dragIndex = egg;
+        }
+    } else if (phase == 2 && !spatulaDragging_) {
+        // Once taken, the spatula stays taken until the stirring is done: later touches go on stirring.
+        bool taken = false;
+        take(spatula_, nullptr, p, taken);
+        spatulaDragging_ = taken;
+    }
+    return true;
+}
+
+eng::Sprite* SceneMenu6BakedCheesePotatoStep3::heldItem() const {
+    if (beefDragging_) return beefContainer_;
+    if (saltDragging_) return salt_;
+    if (onionDragging_) return onionBowl_;
+    if (dragIndex != -1) return eggs_[static_cast<std::size_t>(dragIndex)];
+    return nullptr;
+}
+
+void SceneMenu6BakedCheesePotatoStep3::touchMoved(eng::Touch* touch) {
+    if (spatulaDragging_) {
+        stir(touch->getLocation());
+    } else if (eng::Sprite* item = heldItem()) {
+        item->setPosition(touch->getLocation());
+    }
+}
+
+void SceneMenu6BakedCheesePotatoStep3::touchEnded(eng::Touch* touch) {
+    (void)touch;
+    if (phase != 1) return;
+    eng::Sprite* item = heldItem();
+    if (!item) return;
+    eng::Sprite* shadow = nullptr;
+    if (saltDragging_) shadow = saltShadow_;
+    if (onionDragging_) shadow = onionShadow_;
+    if (dragIndex != -1) shadow = eggShadows_[static_cast<std::size_t>(dragIndex)];
+    const bool beef = beefDragging_, salt = saltDragging_, onion = onionDragging_;
+    const int egg = dragIndex;
+    beefDragging_ = saltDragging_ = onionDragging_ = false;
+    dragIndex = -1;
+
+    if (!overlaps(item, pan_)) {
+        item->setPosition(dragStart);
+        if (shadow) shadow->setVisible(true);
+        return;
+    }
+    // Into the pan: the item has done its part and is not taken again.
+    item->setTag(kUsedTag);
+    if (beef) dropBeef();
+    if (salt) dropSalt();
+    if (onion) dropOnion();
+    if (egg != -1) dropEgg(egg);
+
+    if (ingredientsAdded_ < kIngredients) return;
+    phase = 2;
+    spatula_->runAction(seq({
+        delay(kSpatulaComesAfter),
+        eng::MoveBy::create(kSpatulaRises, {0.f, kSpatulaParked}),
+        call([this] { sSpatula(); }),
+    }));
+}
+
+void SceneMenu6BakedCheesePotatoStep3::dropBeef() {
+    ++ingredientsAdded_;
+    beefContainer_->runAction(seq({
+        eng::MoveTo::create(kToPan, batter_->getPosition() + kAboveBatter),
+        eng::RotateBy::create(kTiltSeconds, -kTilt),
+        eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
+        eng::RotateBy::create(kTiltSeconds, kTilt),
+        call([this] { bahanMasuk(); }),
+        slideBy(kBeefLeaves, kSlideSeconds),
+    }));
+    beefInContainer_->runAction(seq({delay(kBeefFallsAfter), eng::FadeOut::create(kBeefFades)}));
+    batter_->runAction(seq({delay(kBeefFallsAfter), eng::ScaleTo::create(kBeefFades, kBatterWithBeef)}));
+    for (std::size_t i = 0; i < beefPieces_.size(); ++i) {
+        eng::Sprite* piece = beefPieces_[i];
+        bringToFront(piece);
+        piece->runAction(seq({
+            delay(kPieceDelay + kPieceStep * static_cast<double>(i)),
+            call([this] { playSound(kSoundDrop); }),
+            eng::Show::create(),
+        }));
+        panContents_.emplace_back(piece);
+    }
+}
+
+void SceneMenu6BakedCheesePotatoStep3::dropSalt() {
+    ++ingredientsAdded_;
+    salt_->runAction(seq({
+        eng::MoveTo::create(kToPan, pan_->getPosition() + kAbovePan),
+        eng::RotateBy::create(kTiltSeconds, -kTilt),
+        call([this] { playSound(kSoundShake); }),
+        eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
+        eng::RotateBy::create(kTiltSeconds, kTilt),
+        eng::MoveTo::create(kToPan, dragStart),
+        slideBy(kShakerLeaves, kToPan),
+    }));
+    saltPowder_->runAction(seq({delay(kPowderShows), eng::Show::create()}));
+    kitchen::puffSmoke(this, pan_->getPosition() + kSmokeBesidePan);
+}
+
+void SceneMenu6BakedCheesePotatoStep3::dropOnion() {
+    freeze();
+    ++ingredientsAdded_;
+    onionBowl_->runAction(seq({
+        eng::MoveTo::create(kToPan, pan_->getPosition() + kAbovePan),
+        eng::RotateBy::create(kOnionTiltSeconds, -kTilt),
+        delay(kOnionPours),
+        eng::RotateBy::create(kOnionTiltSeconds, kTilt),
+        call([this] { unfreeze(); }),
+        eng::MoveTo::create(kToPan, dragStart),
+        slideBy(kShakerLeaves, kToPan),
+    }));
+    for (std::size_t i = 0; i < onionPieces_.size(); ++i) {
+        const double step = kOnionPieceStep * static_cast<double>(i);
+        onionPieces_[i]->runAction(seq({
+            delay(kOnionPieceDelay + step),
+            eng::MoveTo::create(kOnionPieceSlides, kOnionSlidesTo),
+            eng::Hide::create(),
+        }));
+        auto* copy = eng::Sprite::createWithTexture(onionPieces_[i]->getTexture());
+        const int x = GlobalVar::getRandom(kOnionMinX, kOnionMaxX);
+        const int y = GlobalVar::getRandom(kOnionMinY, kOnionMaxY);
+        copy->setPosition(at(x, y));
+        copy->setScale(kOnionInPanScale);
+        addChild(copy);
+        bringToFront(copy);
+        copy->runAction(seq({
+            eng::Hide::create(),
+            delay(kOnionInPanDelay + step),
+            call([this] { playSound(kSoundDrop); }),
+            eng::Show::create(),
+        }));
+        panContents_.emplace_back(copy);
+    }
+}
+
+void SceneMenu6BakedCheesePotatoStep3::dropEgg(int egg) {
+    freeze();
+    // Whichever egg comes first is cracked at the first landing point.
+    const int n = std::min(eggsAdded_, 1);
+    eggsAdded_ = n + 1;
+    playSound(kSoundCrack);
+    // Both eggs together are one ingredient.
+    if (eggsAdded_ == 2) ++ingredientsAdded_;
+    eggs_[static_cast<std::size_t>(egg)]->runAction(seq({
+        eng::MoveTo::create(
+            kToPan, landingPoints_[static_cast<std::size_t>(n)] + eng::Vec2(0.f, kLandingBelowContents)),
+        eng::Hide::create(),
+        call([this, n] { ubahTelur(n); }),
+    }));
+}
+
+void SceneMenu6BakedCheesePotatoStep3::ubahTelur(int egg) {
+    const std::size_t e = static_cast<std::size_t>(std::clamp(egg, 0, 1));
+    eggHolder_->setPosition(landingPoints_[e] + eng::Vec2(0.f, kLandingBelowContents));
+    eggHolder_->setVisible(true);
+    bringToFront(eggHolder_);
+    auto open = [](float turn, float spread) {
+        return seq({
+            eng::FadeIn::create(kShellFadeIn),
+            eng::Show::create(),
+            eng::Spawn::create(
+                {eng::RotateTo::create(kShellOpens, turn), eng::MoveBy::create(kShellOpens, {spread, 0.f})}),
+            eng::FadeOut::create(kShellFadeOut),
+            eng::Spawn::create({eng::RotateTo::create(0.0, 0.f), eng::MoveBy::create(0.0, {-spread, 0.f})}),
+        });
+    };
+    for (eng::Sprite* half : shell1_) half->runAction(open(kShellTurn, -kShellSpread));
+    for (eng::Sprite* half : shell2_) half->runAction(open(-kShellTurn, kShellSpread));
+
+    eng::Sprite* contents = eggContents_[e];
+    contents->setVisible(true);
+    contents->setScale(kContentsStartScale);
+    bringToFront(contents);
+    contents->runAction(seq({
+        delay(kContentsWait),
+        eng::Spawn::create({eng::MoveBy::create(kContentsFall, {0.f, -kContentsDrop}),
+                            eng::ScaleTo::create(kContentsFall, 1.f)}),
+        call([this] { unfreeze(); }),
+    }));
+    panContents_.emplace_back(contents);
+}
+
+// --- stirring
+
+void SceneMenu6BakedCheesePotatoStep3::stir(eng::Vec2 p) {
+    const float y = p.y - static_cast<float>(verticalOffset);
+    if (!(p.x > kStirMinX && p.x < kStirMaxX && y > kStirMinY && y < kStirMaxY)) return;
+    spatula_->setPosition(p + kSpatulaFromTouch);
+    --stirLevel_;
+    saltPowder_->setOpacity(stirLevel_);
+    auto shrink = [this](eng::Sprite* s) {
+        s->setOpacity(stirLevel_);
+        s->setScale(std::max(0.f, s->getScale() - kStirShrink));
+    };
+    for (eng::Sprite* piece : beefPieces_) shrink(piece);
+    for (auto& piece : panContents_) shrink(piece.get());
+    batterScale_ += kStirShrink;
+    batter_->setScale(batterScale_);
+    if (stirLevel_ <= kStirred) finishStirring();
+}
+
+void SceneMenu6BakedCheesePotatoStep3::finishStirring() {
+    batter_->setScale(1.f);
+    spatula_->setTag(kUsedTag);
+    saltPowder_->setVisible(false);
+    for (eng::Sprite* piece : beefPieces_) piece->setVisible(false);
+    for (auto& piece : panContents_) piece->setVisible(false);
+    spatulaDragging_ = false;
+    nextScene = 1;
+    spatula_->runAction(
+        seq({eng::MoveBy::create(kSlideSeconds, {0.f, -kSpatulaParked}), call([this] { playClosing(); })}));
+}
