@@ -6,6 +6,7 @@
 #include "app/GlobalVar.h"
 #include "scenes/common/SceneRegistry.h"
 #include "scenes/kitchen/KitchenHelpers.h"
+#include "scenes/kitchen/PanStirring.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu6BakedCheesePotatoStep3);
 
@@ -77,27 +78,11 @@ constexpr double kSlideSeconds = 1.0;
 constexpr double kSubtitleDelay = 1.0;
 constexpr double kToPan = 0.5;
 
-// Tipping a container over the pan and shaking it.
-constexpr float kTilt = 135.f;
-constexpr double kTiltSeconds = 0.2;
-constexpr double kShakeSeconds = 0.7;
-constexpr float kShakeHeight = 20.f;
-constexpr int kShakes = 2;
+// Pouring: the beef over the batter, which it swells; the salt shaker goes this far away.
 constexpr eng::Vec2 kAboveBatter{0, 50};
-constexpr eng::Vec2 kAbovePan{50, 150};
-constexpr float kBeefLeaves = 1136.f, kShakerLeaves = 500.f;
+constexpr float kShakerLeaves = 500.f;
 constexpr double kBeefFallsAfter = 0.9, kBeefFades = 0.5;
 constexpr float kBatterWithBeef = 0.5f;
-constexpr double kPieceDelay = 0.85, kPieceStep = 0.05;
-constexpr double kPowderShows = 0.9;
-constexpr eng::Vec2 kSmokeBesidePan{-50, 0};
-// The onion pours for 2 s.
-constexpr double kOnionTiltSeconds = 0.5, kOnionPours = 2.0;
-constexpr double kOnionPieceDelay = 1.0, kOnionPieceStep = 0.2, kOnionPieceSlides = 0.4;
-constexpr eng::Vec2 kOnionSlidesTo{0, 200};
-constexpr double kOnionInPanDelay = 1.6;
-constexpr int kOnionMinX = 150, kOnionMaxX = 350, kOnionMinY = 200, kOnionMaxY = 300;
-constexpr float kOnionInPanScale = 0.75f;
 // Cracking an egg.
 constexpr float kShellTurn = 45.f, kShellSpread = 25.f;
 constexpr double kShellFadeIn = 0.2, kShellOpens = 1.0, kShellFadeOut = 0.5;
@@ -106,10 +91,7 @@ constexpr float kContentsDrop = 100.f;
 // Stirring.
 constexpr int kIngredients = 4;
 constexpr double kSpatulaComesAfter = 3.0, kSpatulaRises = 0.7;
-constexpr float kStirMinX = 100.f, kStirMaxX = 450.f, kStirMinY = 160.f, kStirMaxY = 375.f;
-constexpr eng::Vec2 kSpatulaFromTouch{100, -100};
-constexpr float kStirShrink = 0.002f;
-constexpr std::uint8_t kStirred = 49;
+constexpr float kBatterGrows = 0.002f;
 
 void shiftX(eng::Node* node, float dx) {
     node->setPositionX(node->getPositionX() + dx);
@@ -162,6 +144,7 @@ void SceneMenu6BakedCheesePotatoStep3::buildScene() {
         onionPieces_[i] = attach(onionBowl_, kOnionPiece, kOnionPieceAt[i]);
     attach(onionBowl_, kOnionBowlFront, kOnionBowlFrontAt);
     spatula_ = addSprite(kSpatula, at(kSpatulaAt.x, kSpatulaAt.y), 1);
+    stirring_.setUp(spatula_, saltPowder_, beefPieces_);
 }
 
 void SceneMenu6BakedCheesePotatoStep3::openScene() {
@@ -297,77 +280,25 @@ void SceneMenu6BakedCheesePotatoStep3::touchEnded(eng::Touch* touch) {
 
 void SceneMenu6BakedCheesePotatoStep3::dropBeef() {
     ++ingredientsAdded_;
-    beefContainer_->runAction(seq({
-        eng::MoveTo::create(kToPan, batter_->getPosition() + kAboveBatter),
-        eng::RotateBy::create(kTiltSeconds, -kTilt),
-        eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
-        eng::RotateBy::create(kTiltSeconds, kTilt),
-        call([this] { bahanMasuk(); }),
-        slideBy(kBeefLeaves, kSlideSeconds),
-    }));
-    beefInContainer_->runAction(seq({delay(kBeefFallsAfter), eng::FadeOut::create(kBeefFades)}));
+    pourBeef(
+        beefContainer_, beefInContainer_, beefPieces_, batter_->getPosition() + kAboveBatter, stirring_,
+        [this] { bahanMasuk(); }, [this] { playSound(kSoundDrop); });
     batter_->runAction(seq({delay(kBeefFallsAfter), eng::ScaleTo::create(kBeefFades, kBatterWithBeef)}));
-    for (std::size_t i = 0; i < beefPieces_.size(); ++i) {
-        eng::Sprite* piece = beefPieces_[i];
-        bringToFront(piece);
-        piece->runAction(seq({
-            delay(kPieceDelay + kPieceStep * static_cast<double>(i)),
-            call([this] { playSound(kSoundDrop); }),
-            eng::Show::create(),
-        }));
-        panContents_.emplace_back(piece);
-    }
 }
 
 void SceneMenu6BakedCheesePotatoStep3::dropSalt() {
     ++ingredientsAdded_;
-    salt_->runAction(seq({
-        eng::MoveTo::create(kToPan, pan_->getPosition() + kAbovePan),
-        eng::RotateBy::create(kTiltSeconds, -kTilt),
-        call([this] { playSound(kSoundShake); }),
-        eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
-        eng::RotateBy::create(kTiltSeconds, kTilt),
-        eng::MoveTo::create(kToPan, dragStart),
-        slideBy(kShakerLeaves, kToPan),
-    }));
-    saltPowder_->runAction(seq({delay(kPowderShows), eng::Show::create()}));
-    kitchen::puffSmoke(this, pan_->getPosition() + kSmokeBesidePan);
+    pourShaker(
+        this, salt_, saltPowder_, pan_->getPosition(), dragStart, kShakerLeaves,
+        [this] { playSound(kSoundShake); }, [] {});
 }
 
 void SceneMenu6BakedCheesePotatoStep3::dropOnion() {
     freeze();
     ++ingredientsAdded_;
-    onionBowl_->runAction(seq({
-        eng::MoveTo::create(kToPan, pan_->getPosition() + kAbovePan),
-        eng::RotateBy::create(kOnionTiltSeconds, -kTilt),
-        delay(kOnionPours),
-        eng::RotateBy::create(kOnionTiltSeconds, kTilt),
-        call([this] { unfreeze(); }),
-        eng::MoveTo::create(kToPan, dragStart),
-        slideBy(kShakerLeaves, kToPan),
-    }));
-    for (std::size_t i = 0; i < onionPieces_.size(); ++i) {
-        const double step = kOnionPieceStep * static_cast<double>(i);
-        onionPieces_[i]->runAction(seq({
-            delay(kOnionPieceDelay + step),
-            eng::MoveTo::create(kOnionPieceSlides, kOnionSlidesTo),
-            eng::Hide::create(),
-        }));
-        auto* copy = eng::Sprite::createWithTexture(onionPieces_[i]->getTexture());
-        const int x = GlobalVar::getRandom(kOnionMinX, kOnionMaxX);
-        const int y = GlobalVar::getRandom(kOnionMinY, kOnionMaxY);
-        copy->setPosition(at(x, y));
-        copy->setScale(kOnionInPanScale);
-        addChild(copy);
-        bringToFront(copy);
-        copy->runAction(seq({
-            eng::Hide::create(),
-            delay(kOnionInPanDelay + step),
-            call([this] { playSound(kSoundDrop); }),
-            eng::Show::create(),
-        }));
-        panContents_.emplace_back(copy);
-    }
+    pourOnion(
+        this, verticalOffset, onionBowl_, onionPieces_, pan_->getPosition(), dragStart, stirring_,
+        [this] { unfreeze(); }, [this] { playSound(kSoundDrop); });
 }
 
 void SceneMenu6BakedCheesePotatoStep3::dropEgg(int egg) {
@@ -414,36 +345,23 @@ void SceneMenu6BakedCheesePotatoStep3::ubahTelur(int egg) {
                             eng::ScaleTo::create(kContentsFall, 1.f)}),
         call([this] { unfreeze(); }),
     }));
-    panContents_.emplace_back(contents);
+    stirring_.add(contents);
 }
 
 // --- stirring
 
 void SceneMenu6BakedCheesePotatoStep3::stir(eng::Vec2 p) {
-    const float y = p.y - static_cast<float>(verticalOffset);
-    if (!(p.x > kStirMinX && p.x < kStirMaxX && y > kStirMinY && y < kStirMaxY)) return;
-    spatula_->setPosition(p + kSpatulaFromTouch);
-    --stirLevel_;
-    saltPowder_->setOpacity(stirLevel_);
-    auto shrink = [this](eng::Sprite* s) {
-        s->setOpacity(stirLevel_);
-        s->setScale(std::max(0.f, s->getScale() - kStirShrink));
-    };
-    for (eng::Sprite* piece : beefPieces_) shrink(piece);
-    for (auto& piece : panContents_) shrink(piece.get());
-    batterScale_ += kStirShrink;
+    const PanStirring::Move move = stirring_.stir(p, verticalOffset);
+    if (move == PanStirring::Move::kOutside) return;
+    // The batter grows as the rest is stirred into it.
+    batterScale_ += kBatterGrows;
     batter_->setScale(batterScale_);
-    if (stirLevel_ <= kStirred) finishStirring();
+    if (move == PanStirring::Move::kDone) finishStirring();
 }
 
 void SceneMenu6BakedCheesePotatoStep3::finishStirring() {
     batter_->setScale(1.f);
-    spatula_->setTag(kUsedTag);
-    saltPowder_->setVisible(false);
-    for (eng::Sprite* piece : beefPieces_) piece->setVisible(false);
-    for (auto& piece : panContents_) piece->setVisible(false);
     spatulaDragging_ = false;
     nextScene = 1;
-    spatula_->runAction(
-        seq({eng::MoveBy::create(kSlideSeconds, {0.f, -kSpatulaParked}), call([this] { playClosing(); })}));
+    stirring_.finish(kSpatulaParked, kSlideSeconds, [this] { playClosing(); });
 }

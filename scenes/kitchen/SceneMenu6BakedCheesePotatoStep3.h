@@ -6,11 +6,10 @@
 // Every ingredient counts once: once dropped into the pan it is used and cannot be taken again.
 
 #include <array>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "scenes/common/StepScene.h"
+#include "scenes/kitchen/PanStirring.h"
 
 class SceneMenu6BakedCheesePotatoStep3 : public StepScene {
 public:
@@ -58,9 +57,8 @@ private:
     int ingredientsAdded_ = 0;
     int eggsAdded_ = 0;
     int soundSelector_ = -1;
-    std::uint8_t stirLevel_ = 255;
     float batterScale_ = 0.5f;
-    std::vector<eng::RefPtr<eng::Sprite>> panContents_;
+    kitchen::PanStirring stirring_;  // the stir level and the pan contents
     std::array<eng::Vec2, 2> landingPoints_{};
 
     eng::Sprite* pan_ = nullptr;
