@@ -180,8 +180,7 @@ void SceneMenu3BBQChickenCupStep3::bahanMasuk() {
 void SceneMenu3BBQChickenCupStep3::step1Masuk() {
     phase = 1;
     bahanMasuk();
-    const std::vector<eng::Node*> comers = kitchen::cupsAndStacks(cups_, stacks_);
-    for (eng::Node* n : comers) n->runAction(eng::MoveBy::create(kSlideSeconds, {-kCupsParked, 0.f}));
+    kitchen::slideAll(kitchen::cupsAndStacks(cups_, stacks_), -kCupsParked, kSlideSeconds);
 }
 
 void SceneMenu3BBQChickenCupStep3::step2Masuk() {

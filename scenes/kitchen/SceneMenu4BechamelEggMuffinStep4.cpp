@@ -8,6 +8,7 @@
 #include "engine/Action.h"
 #include "engine/Audio.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/kitchen/CupStacks.h"
 #include "scenes/kitchen/KitchenHelpers.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu4BechamelEggMuffinStep4);
@@ -134,8 +135,8 @@ void SceneMenu4BechamelEggMuffinStep4::buildScene() {
     addTrayCup(3);
     trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
 
-    stacks_[0] = {0, 1, nullptr, nullptr};
-    stacks_[1] = {2, 3, nullptr, nullptr};
+    stacks_[0] = {0, 1, nullptr, nullptr, kLooseBlueCup, kStackBlueFront};
+    stacks_[1] = {2, 3, nullptr, nullptr, kLoosePurpleCup, kStackPurpleFront};
     for (std::size_t s = 0; s < stacks_.size(); ++s)
         stacks_[s].shadow = addSprite(kStackShadow, at(kShadowAt[s].x, kShadowAt[s].y));
     stacks_[0].back = addSprite(kStackBlueBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
@@ -168,11 +169,8 @@ void SceneMenu4BechamelEggMuffinStep4::buildScene() {
 void SceneMenu4BechamelEggMuffinStep4::openScene() {
     std::vector<eng::Node*> right{bowl_, bowlShadow_, toastPlate_};
     right.insert(right.end(), toasts_.begin(), toasts_.end());
-    right.insert(right.end(), cups_.begin(), cups_.end());
-    for (const Stack& s : stacks_) {
-        right.push_back(s.back);
-        right.push_back(s.shadow);
-    }
+    const std::vector<eng::Node*> cups = kitchen::cupsAndStacks(cups_, stacks_);
+    right.insert(right.end(), cups.begin(), cups.end());
     for (eng::Node* n : right) n->setPositionX(n->getPositionX() + kParked);
     for (eng::Node* n : std::initializer_list<eng::Node*>{trayBack_, trayFrontUpper_, trayFrontLower_}) {
         n->setPositionX(n->getPositionX() - kParked);
@@ -216,12 +214,7 @@ void SceneMenu4BechamelEggMuffinStep4::stopTuang() {
 void SceneMenu4BechamelEggMuffinStep4::step1Masuk() {
     phase = 1;
     bahanMasuk();
-    std::vector<eng::Node*> comers(cups_.begin(), cups_.end());
-    for (const Stack& s : stacks_) {
-        comers.push_back(s.back);
-        comers.push_back(s.shadow);
-    }
-    for (eng::Node* n : comers) n->runAction(slideBy(-kParked, kSlideSeconds));
+    kitchen::slideAll(kitchen::cupsAndStacks(cups_, stacks_), -kParked, kSlideSeconds);
 }
 
 void SceneMenu4BechamelEggMuffinStep4::step2Masuk() {
@@ -266,8 +259,11 @@ void SceneMenu4BechamelEggMuffinStep4::moveClosing() {
 bool SceneMenu4BechamelEggMuffinStep4::touchBegan(eng::Touch* touch) {
     const Vec2 p = touch->getLocation();
     if (phase == 1) {
-        const int hit = kitchen::pickFree(cups_, p);
-        if (hit != -1) takeCup(hit);
+        const int cup = kitchen::takeCupAt(cups_, stacks_, p);
+        if (cup != -1) {
+            selectedCup = cup;
+            returnPoint = cups_[cup]->getPosition();
+        }
     } else if (phase == 2) {
         const int k = kitchen::pickFree(toasts_, p);
         if (k != -1) selectedCup = k;
@@ -279,25 +275,6 @@ bool SceneMenu4BechamelEggMuffinStep4::touchBegan(eng::Touch* touch) {
     }
     // A touch that hits nothing is taken too, and does nothing.
     return true;
-}
-
-void SceneMenu4BechamelEggMuffinStep4::takeCup(int hit) {
-    int cup = hit;
-    // A stack gives its top cup first, wherever it is touched.
-    for (const Stack& s : stacks_)
-        if (hit == s.front && !kitchen::isUsed(cups_[s.top])) cup = s.top;
-    eng::Sprite* sprite = cups_[cup];
-    if (!kitchen::isIdle(sprite)) return;
-    for (const Stack& s : stacks_) {
-        if (cup != s.front) continue;
-        // The last cup of a stack leaves nothing behind it.
-        s.shadow->setVisible(false);
-        s.back->setVisible(false);
-        sprite->initWithFile(s.front == 1 ? kLooseBlueCup : kLoosePurpleCup);
-    }
-    selectedCup = cup;
-    sprite->setLocalZOrder(1);
-    returnPoint = sprite->getPosition();
 }
 
 void SceneMenu4BechamelEggMuffinStep4::touchMoved(eng::Touch* touch) {
@@ -322,27 +299,12 @@ void SceneMenu4BechamelEggMuffinStep4::dropCup() {
     eng::Sprite* cup = cups_[k];
     if (kitchen::overlaps(cup, trayBack_)) {
         cup->setTag(kitchen::kUsedTag);
-        cup->runAction(seq(
-            {eng::MoveTo::create(kToSlot, cupSlots[k] + Vec2(0.f, kAboveSlot)),
-             eng::Spawn::create({eng::RotateBy::create(kIntoSlot, (k == 0 || k == 3) ? -kCupTilt : kCupTilt),
-                                 eng::MoveBy::create(kIntoSlot, kDropsIn)}),
-             eng::Hide::create(), call([this] { sJatuh(); })}));
-        for (eng::Sprite* part : {trayCups_[k].back, trayCups_[k].front})
-            part->runAction(seq({delay(kTrayPartShows), eng::Show::create()}));
+        cup->runAction(kitchen::cupIntoSlot(cupSlots[k], kAboveSlot, kDropsIn,
+                                            (k == 0 || k == 3) ? -kCupTilt : kCupTilt,
+                                            {eng::Hide::create(), call([this] { sJatuh(); })}));
+        kitchen::showSlotCup(trayCups_[k].back, trayCups_[k].front);
     } else {
-        cup->setPosition(returnPoint);
-        for (const Stack& s : stacks_) {
-            if (k == s.front) {
-                // Back on its stack: shadow, stack back and front picture return.
-                s.shadow->setVisible(true);
-                s.back->setVisible(true);
-                cup->initWithFile(s.front == 1 ? kStackBlueFront : kStackPurpleFront);
-            } else if (k == s.top) {
-                // The top cup goes back behind the stack's front cup.
-                cup->setLocalZOrder(0);
-                kitchen::bringToFront(cups_[s.front]);
-            }
-        }
+        kitchen::putCupBack(cups_, stacks_, k, returnPoint);
     }
     if (toastStarted_ || !kitchen::allUsed(cups_)) return;
     toastStarted_ = true;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "scenes/common/StepScene.h"
+#include "scenes/kitchen/CupStacks.h"
 
 class SceneMenu4BechamelEggMuffinStep4 : public StepScene {
 public:
@@ -43,7 +44,6 @@ private:
     void step3Masuk();
     void moveClosing();
 
-    void takeCup(int cup);
     void dropCup();
     void dropToast();
     void dropBowl();
@@ -56,12 +56,6 @@ private:
         eng::Sprite* bechamel = nullptr;
         eng::Sprite* toastFront = nullptr;
         eng::Sprite* front = nullptr;
-    };
-    // One stack of two cups: the top cup is taken first, the front one is the stack's last.
-    struct Stack {
-        int top = 0, front = 1;
-        eng::Sprite* shadow = nullptr;
-        eng::Sprite* back = nullptr;
     };
 
     int phase = 1;         // 1 place cups, 2 toast into cups, 3 pour
@@ -78,7 +72,7 @@ private:
     eng::Sprite* trayFrontUpper_ = nullptr;
     eng::Sprite* trayFrontLower_ = nullptr;
     std::array<TrayCup, kCups> trayCups_{};
-    std::array<Stack, 2> stacks_{};
+    std::array<kitchen::CupStack, 2> stacks_{};
     std::array<eng::Sprite*, kCups> cups_{};
     eng::Sprite* toastPlate_ = nullptr;
     std::array<eng::Sprite*, kCups> toasts_{};

@@ -232,8 +232,7 @@ void SceneMenu7PastaCupStep3::bahanMasuk() {
 void SceneMenu7PastaCupStep3::step1Masuk() {
     phase = 1;
     bahanMasuk();
-    const std::vector<eng::Node*> comers = cupsAndStacks(cups_, stacks_);
-    slideAll(comers, -kPark);
+    slideAll(cupsAndStacks(cups_, stacks_), -kPark);
 }
 
 void SceneMenu7PastaCupStep3::step2Masuk() {

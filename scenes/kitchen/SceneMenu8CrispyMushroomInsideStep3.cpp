@@ -251,8 +251,7 @@ void SceneMenu8CrispyMushroomInsideStep3::step2Masuk() {
     voice = 2;
     subtitle();
     bahanMasuk();
-    const std::vector<eng::Node*> comers = cupsAndStacks(cups_, stacks_);
-    slideAll(comers, -kPark);
+    slideAll(cupsAndStacks(cups_, stacks_), -kPark);
 }
 
 void SceneMenu8CrispyMushroomInsideStep3::step3Masuk() {
