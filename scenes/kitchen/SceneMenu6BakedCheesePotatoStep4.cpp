@@ -69,7 +69,6 @@ constexpr eng::Vec2 kPinchAt[4] = {{889, 188}, {900, 213}, {932, 188}, {906, 168
 constexpr eng::Vec2 kTrayFrontAt{329, 100};
 constexpr int kTrayFrontZ = 4, kHeldZ = 4;
 
-constexpr float kSpraySpeed = 200.f, kSprayLife = 1.f, kSprayAngle = 250.f;
 constexpr float kSprayTilt = -15.f;
 constexpr std::uint8_t kSprayed = 249;
 
@@ -111,17 +110,7 @@ void SceneMenu6BakedCheesePotatoStep4::buildScene() {
     sprayShadow_ = addSprite(kSprayShadow, at(kSprayShadowAt.x, kSprayShadowAt.y));
     sprayShadow_->setVisible(false);
     sprayCan_ = addSprite(kSprayCan, at(kSprayHome.x, kSprayHome.y));
-    sprayParticles_ = eng::ParticleSystem::createFireworks();
-    sprayParticles_->setTextureFile(kSprayParticle);
-    sprayParticles_->setDuration(-1);
-    sprayParticles_->setSpeed(kSpraySpeed);
-    sprayParticles_->setLife(kSprayLife);
-    sprayParticles_->setAngle(kSprayAngle);
-    sprayParticles_->setBlendAdditive(true);
-    sprayParticles_->setAutoRemoveOnFinish(true);
-    sprayParticles_->setEmissionRate(0);
-    sprayParticles_->setPosition(kNozzleAt);
-    sprayCan_->addChild(sprayParticles_);
+    sprayParticles_ = kitchen::addSprayMist(sprayCan_, kSprayParticle, kNozzleAt);
     oreganoPlate_ = addSprite(kOreganoPlate, at(kOreganoPlateAt.x, kOreganoPlateAt.y));
     for (std::size_t k = 0; k < skins_.size(); ++k) {
         skins_[k] = addSprite(kSkin, at(kSkinAt[k].x, kSkinAt[k].y), kSkinZ[k]);
@@ -269,12 +258,9 @@ void SceneMenu6BakedCheesePotatoStep4::spray(eng::Vec2 p) {
         return;
     }
     sprayCan_->setPosition(p);
-    const eng::Size size = sprayCan_->getContentSize();
-    const eng::Rect nozzle(p.x, p.y + 0.5f * size.height, 0.125f * size.width, 0.25f * size.height);
-    if (!nozzle.intersectsRect(trayBack_->getBoundingBox())) return;
+    if (!kitchen::nozzleOver(sprayCan_, p, trayBack_)) return;
     if (loopSoundId == 0) loopSoundId = GlobalVar::playEffectLoop(kSprayLoop);
-    sprayParticles_->setEmissionRate(static_cast<float>(sprayParticles_->getTotalParticles()) /
-                                     sprayParticles_->getLife());
+    kitchen::sprayMist(sprayParticles_);
     ++sprayLevel_;
     sprayFilm_->setOpacity(sprayLevel_);
     if (sprayLevel_ <= kSprayed) return;
