@@ -95,6 +95,16 @@ TEST_F(DirectorTest, FadeBlackPeaksAtTheMiddleAndTheIncomingSceneIsDrawnFromThen
     EXPECT_EQ(capture.frames[59].second, 0.f);
 }
 
+TEST_F(DirectorTest, EveryFrameDrainsTheAutoreleasePool) {
+    Node* kept = Node::create();
+    scene->addChild(kept);
+    Node::create();  // nobody keeps this one
+    EXPECT_GT(autoreleasePoolSize(), 0u);
+    step();
+    EXPECT_EQ(autoreleasePoolSize(), 0u);
+    EXPECT_EQ(kept->referenceCount(), 1);  // the parent's reference alone
+}
+
 TEST_F(DirectorTest, VisibleSizeFollowsTheFixedWidthRule) {
     struct Case {
         Size frame;

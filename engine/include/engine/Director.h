@@ -154,7 +154,6 @@ private:
     RefPtr<Scene> running_;
     RefPtr<Scene> outgoing_;
     Pending pending_;
-    Pending deferredUntilFadeEnd_;
     double fadeElapsed_ = 0.0;
     double fadeDuration_ = 0.0;
     Scene* updatingScene_ = nullptr;

@@ -92,7 +92,6 @@ private:
         MenuItem* item;  // the item the touch began on (weak: children of this menu)
     };
     std::vector<Claim> claims_;
-    friend class MenuTouchBridge;
 };
 
 }  // namespace eng
