@@ -33,63 +33,97 @@ ParticleSystem* ParticleSystem::create(int totalParticles) {
     return p;
 }
 
-// Stock presets. Sizes in design units, speeds in units per second, angles in degrees.
-ParticleSystem* ParticleSystem::createFlower() {
-    auto* p = create(250);
+// Stock presets. Sizes in design units, speeds in units per second, angles in degrees. Each emits
+// its whole count once per particle life, for ever.
+struct ParticleSystem::Preset {
+    int total;
+    float speed, speedVar, angle, angleVar, life, lifeVar, startSize, startSizeVar;
+    Vec2 gravity, posVar;
+    Color4F startColor, startColorVar, endColor, endColorVar;
+    bool additive;
+};
+
+ParticleSystem* ParticleSystem::createFromPreset(const Preset& preset) {
+    auto* p = create(preset.total);
     p->duration_ = -1.f;
-    p->speed_ = 80.f;
-    p->speedVar_ = 10.f;
-    p->angle_ = 90.f;
-    p->angleVar_ = 360.f;
-    p->life_ = 4.f;
-    p->lifeVar_ = 1.f;
-    p->startSize_ = 30.f;
-    p->startSizeVar_ = 10.f;
-    p->startColor_ = {0.5f, 0.5f, 0.5f, 1.f};
-    p->startColorVar_ = {0.5f, 0.5f, 0.5f, 0.5f};
-    p->endColor_ = {0.f, 0.f, 0.f, 1.f};
-    p->emissionRate_ = p->total_ / p->life_;
-    p->additive_ = true;
+    p->speed_ = preset.speed;
+    p->speedVar_ = preset.speedVar;
+    p->angle_ = preset.angle;
+    p->angleVar_ = preset.angleVar;
+    p->life_ = preset.life;
+    p->lifeVar_ = preset.lifeVar;
+    p->startSize_ = preset.startSize;
+    p->startSizeVar_ = preset.startSizeVar;
+    p->gravity_ = preset.gravity;
+    p->posVar_ = preset.posVar;
+    p->startColor_ = preset.startColor;
+    p->startColorVar_ = preset.startColorVar;
+    p->endColor_ = preset.endColor;
+    p->endColorVar_ = preset.endColorVar;
+    p->emissionRate_ = static_cast<float>(p->total_) / p->life_;
+    p->additive_ = preset.additive;
     return p;
+}
+
+ParticleSystem* ParticleSystem::createFlower() {
+    static const Preset flower{250,
+                               80.f,
+                               10.f,
+                               90.f,
+                               360.f,
+                               4.f,
+                               1.f,
+                               30.f,
+                               10.f,
+                               {0.f, 0.f},
+                               {0.f, 0.f},
+                               {0.5f, 0.5f, 0.5f, 1.f},
+                               {0.5f, 0.5f, 0.5f, 0.5f},
+                               {0.f, 0.f, 0.f, 1.f},
+                               {0.f, 0.f, 0.f, 0.f},
+                               true};
+    return createFromPreset(flower);
 }
 
 ParticleSystem* ParticleSystem::createSmoke() {
-    auto* p = create(200);
-    p->duration_ = -1.f;
-    p->speed_ = 25.f;
-    p->speedVar_ = 10.f;
-    p->angle_ = 90.f;
-    p->angleVar_ = 5.f;
-    p->posVar_ = {20.f, 0.f};
-    p->life_ = 4.f;
-    p->lifeVar_ = 1.f;
-    p->startSize_ = 60.f;
-    p->startSizeVar_ = 10.f;
-    p->startColor_ = {0.8f, 0.8f, 0.8f, 1.f};
-    p->startColorVar_ = {0.02f, 0.02f, 0.02f, 0.f};
-    p->endColor_ = {0.f, 0.f, 0.f, 1.f};
-    p->emissionRate_ = p->total_ / p->life_;
-    return p;
+    static const Preset smoke{200,
+                              25.f,
+                              10.f,
+                              90.f,
+                              5.f,
+                              4.f,
+                              1.f,
+                              60.f,
+                              10.f,
+                              {0.f, 0.f},
+                              {20.f, 0.f},
+                              {0.8f, 0.8f, 0.8f, 1.f},
+                              {0.02f, 0.02f, 0.02f, 0.f},
+                              {0.f, 0.f, 0.f, 1.f},
+                              {0.f, 0.f, 0.f, 0.f},
+                              false};
+    return createFromPreset(smoke);
 }
 
 ParticleSystem* ParticleSystem::createFireworks() {
-    auto* p = create(1500);
-    p->duration_ = -1.f;
-    p->gravity_ = {0.f, -90.f};
-    p->speed_ = 180.f;
-    p->speedVar_ = 50.f;
-    p->angle_ = 90.f;
-    p->angleVar_ = 20.f;
-    p->life_ = 3.5f;
-    p->lifeVar_ = 1.f;
-    p->startSize_ = 8.f;
-    p->startSizeVar_ = 2.f;
-    p->startColor_ = {0.5f, 0.5f, 0.5f, 1.f};
-    p->startColorVar_ = {0.5f, 0.5f, 0.5f, 0.1f};
-    p->endColor_ = {0.1f, 0.1f, 0.1f, 0.2f};
-    p->endColorVar_ = {0.1f, 0.1f, 0.1f, 0.2f};
-    p->emissionRate_ = p->total_ / p->life_;
-    return p;
+    // A fountain falling under gravity.
+    static const Preset fireworks{1500,
+                                  180.f,
+                                  50.f,
+                                  90.f,
+                                  20.f,
+                                  3.5f,
+                                  1.f,
+                                  8.f,
+                                  2.f,
+                                  {0.f, -90.f},
+                                  {0.f, 0.f},
+                                  {0.5f, 0.5f, 0.5f, 1.f},
+                                  {0.5f, 0.5f, 0.5f, 0.1f},
+                                  {0.1f, 0.1f, 0.1f, 0.2f},
+                                  {0.1f, 0.1f, 0.1f, 0.2f},
+                                  false};
+    return createFromPreset(fireworks);
 }
 
 void ParticleSystem::setTextureFile(const std::string& picturePath) {

@@ -91,6 +91,8 @@ public:
     static void seedGenerator(unsigned seed);
 
 private:
+    struct Preset;
+    static ParticleSystem* createFromPreset(const Preset& preset);
     ParticleSystem() = default;
     void emitOne();
 
