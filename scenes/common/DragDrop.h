@@ -61,12 +61,13 @@ struct PickRule {
 struct DropTarget {
     const eng::Node* node = nullptr;
     std::function<void()> onDrop;
-    std::function<bool()> accepts;                        // default: always
-    std::function<bool(const eng::Node* dragged)> hits;   // default: the boxes overlap
+    std::function<bool()> accepts;                       // default: always
+    std::function<bool(const eng::Node* dragged)> hits;  // default: the boxes overlap
 };
 
 // A target hit when the boxes overlap, accepting drops while `accepts` says yes (default: always).
-inline DropTarget onto(const eng::Node* node, std::function<void()> onDrop, std::function<bool()> accepts = {}) {
+inline DropTarget onto(const eng::Node* node, std::function<void()> onDrop,
+                       std::function<bool()> accepts = {}) {
     return {node, std::move(onDrop), std::move(accepts), {}};
 }
 
@@ -82,9 +83,9 @@ struct Miss {
 
 // One draggable, declared whole (defaults for the rest).
 struct DraggableDef {
-    std::string name;              // for tools and reports: "toast", "knife"
-    eng::Node* node = nullptr;     // what the finger moves
-    eng::Node* shadow = nullptr;   // hidden while taken; shown again on a miss if `shadowReturns`
+    std::string name;             // for tools and reports: "toast", "knife"
+    eng::Node* node = nullptr;    // what the finger moves
+    eng::Node* shadow = nullptr;  // hidden while taken; shown again on a miss if `shadowReturns`
     bool shadowReturns = true;
     PickRule pick;
     std::function<bool(eng::Vec2)> hit;  // replaces the bounding box test (a handle, a stack)
@@ -103,8 +104,8 @@ struct DraggableDef {
     bool staysTaken = false;
     std::vector<DropTarget> targets;
     Miss miss;
-    std::function<eng::Vec2()> home;  // where a miss returns to; default: where it was taken
-    std::function<void()> onMiss;     // after the miss's own move
+    std::function<eng::Vec2()> home;     // where a miss returns to; default: where it was taken
+    std::function<void()> onMiss;        // after the miss's own move
     std::function<void()> afterRelease;  // after every letting go, hit or miss (a count checked)
 };
 
@@ -138,7 +139,7 @@ public:
     DraggableInfo info(std::size_t index) const;
     // The index of the held draggable, or -1.
     int heldIndex() const { return held_ == kNone ? -1 : static_cast<int>(held_); }
-    // The position the held draggable was taken from.
+    // The position the last draggable taken was taken from (its way back after a drop).
     eng::Vec2 takenFrom() const { return takenFrom_; }
 
 private:
