@@ -36,7 +36,7 @@ bool DragBoard::touchBegan(eng::Vec2 p) {
         takenFrom_ = def.node->getPosition();
         if (def.lifts) (def.lifted ? def.lifted : def.node)->setLocalZOrder(1);
         if (def.shadow) def.shadow->setVisible(false);
-        if (def.onTake) def.onTake();
+        if (def.onTake) def.onTake(p);
         return true;
     }
     return false;

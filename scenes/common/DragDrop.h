@@ -90,10 +90,11 @@ struct DraggableDef {
     PickRule pick;
     std::function<bool(eng::Vec2)> hit;  // replaces the bounding box test (a handle, a stack)
     std::function<bool()> takesTouches;  // the screen's own condition (a phase); default: always
-    // Taking: `lifted` (default: the node) goes to z 1 unless `lifts` is false; `onTake` runs after.
+    // Taking: `lifted` (default: the node) goes to z 1 unless `lifts` is false; `onTake` runs after,
+    // with the touch's point.
     eng::Node* lifted = nullptr;
     bool lifts = true;
-    std::function<void()> onTake;
+    std::function<void(eng::Vec2)> onTake;
     // Moving: the node follows the finger, unless `onMove` handles the moves itself.
     std::function<void(eng::Vec2)> onMove;
     // Letting go: `lowers` puts the lifted node back at z 0 first; `usedOnDrop` marks it used before a

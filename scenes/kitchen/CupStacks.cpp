@@ -54,14 +54,6 @@ int cupTakenAt(std::span<const eng::Sprite* const> cups, std::span<const CupStac
     return -1;
 }
 
-int takeCupAt(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, eng::Vec2 p) {
-    const int cup = cupTakenAt({cups.data(), cups.size()}, stacks, p);
-    if (cup == -1) return -1;
-    takeFromStack(cups, stacks, cup);
-    cupAt(cups, cup)->setLocalZOrder(1);
-    return cup;
-}
-
 void declareCups(drag::DragBoard& board, const CupsDef& def) {
     for (std::size_t i = 0; i < def.cups.size(); ++i) {
         const int k = static_cast<int>(i);
@@ -75,7 +67,7 @@ void declareCups(drag::DragBoard& board, const CupsDef& def) {
             return cupTakenAt({cups.data(), cups.size()}, stacks, p) == k;
         };
         cup.takesTouches = def.takesTouches;
-        cup.onTake = [cups = def.cups, stacks = def.stacks, k] { takeFromStack(cups, stacks, k); };
+        cup.onTake = [cups = def.cups, stacks = def.stacks, k](eng::Vec2) { takeFromStack(cups, stacks, k); };
         cup.usedOnDrop = def.usedOnDrop;
         cup.targets = {drag::onto(def.tray, [onDrop = def.onDrop, k] { onDrop(k); })};
         cup.onMiss = [cups = def.cups, stacks = def.stacks, k] { restoreStack(cups, stacks, k); };
@@ -91,11 +83,6 @@ std::vector<eng::Node*> cupsAndStacks(std::span<eng::Sprite* const> cups, std::s
         nodes.push_back(s.shadow);
     }
     return nodes;
-}
-
-void putCupBack(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int k, eng::Vec2 home) {
-    cupAt(cups, k)->setPosition(home);
-    restoreStack(cups, stacks, k);
 }
 
 eng::Action* cupIntoSlot(eng::Vec2 slot, float above, eng::Vec2 drops, float tilt,

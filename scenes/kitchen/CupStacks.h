@@ -28,9 +28,6 @@ struct CupStack {
 // still there); -1 when it takes none (the cup it would take is still moving).
 int cupTakenAt(std::span<const eng::Sprite* const> cups, std::span<const CupStack> stacks, eng::Vec2 p);
 
-// The cup a touch at `p` takes, made ready to drag; -1 when it takes none.
-int takeCupAt(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, eng::Vec2 p);
-
 // The cups as draggables of a board: each taken from its stack by the rule above, dropped over the
 // tray into its slot (`onDrop(k)`, the cup marked used first), back onto its stack on a miss.
 struct CupsDef {
@@ -46,9 +43,6 @@ void declareCups(drag::DragBoard& board, const CupsDef& def);
 
 // What comes onto the table and goes with the cups: the cups, then each stack's back and shadow.
 std::vector<eng::Node*> cupsAndStacks(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks);
-
-// Cup `k` let go off the tray: back at `home` and on its stack as before.
-void putCupBack(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int k, eng::Vec2 home);
 
 // The cup's way into its slot: over it by `above`, then down by `drops` while it tips by `tilt`
 // degrees, then `landed` (its sound, its hiding). The slot's own cup shows a second after the drop.

@@ -169,7 +169,7 @@ void SceneMenu4BechamelEggMuffinStep2::declareDraggables() {
     knife.lifts = false;
     knife.lowers = true;
     knife.takesTouches = [this] { return phase == 2; };
-    knife.onTake = [this] {
+    knife.onTake = [this](eng::Vec2) {
         guideLine_->setVisible(true);
         guideLine_->setLocalZOrder(1);
         knife_->initWithFile(kKnifeHeld);

@@ -291,7 +291,7 @@ void SceneMenu8CrispyMushroomInsideStep3::declareDraggables() {
     can.shadow = sprayShadow_;
     can.lifts = false;
     can.takesTouches = [this] { return phase == 1; };
-    can.onTake = [this] {
+    can.onTake = [this](eng::Vec2) {
         can_->setRotation(kCanTilt);
         can_->setLocalZOrder(kCanHeldZ);
     };
