@@ -17,7 +17,7 @@ void DragBoard::clear() {
 bool DragBoard::isAvailable(const DraggableDef& def) const {
     if (def.takesTouches && !def.takesTouches()) return false;
     if (def.pick.whileIdle && !isIdle(def.node)) return false;
-    if (def.pick.whileUnused && isUsed(def.node)) return false;
+    if (def.pick.whileUnused && !def.prepares && isUsed(def.node)) return false;
     if (def.pick.whileShown && !def.node->isVisible()) return false;
     return true;
 }
@@ -32,6 +32,10 @@ bool DragBoard::touchBegan(eng::Vec2 p) {
     for (std::size_t i = 0; i < defs_.size(); ++i) {
         DraggableDef& def = defs_[i];
         if (!canTake(def, p)) continue;
+        if (def.prepares && !isUsed(def.node)) {
+            def.prepares();
+            return false;
+        }
         held_ = i;
         takenFrom_ = def.node->getPosition();
         if (def.lifts) (def.lifted ? def.lifted : def.node)->setLocalZOrder(1);
@@ -92,7 +96,8 @@ DraggableInfo DragBoard::info(std::size_t index) const {
         if (!target.accepts || target.accepts()) targets.push_back(target.node);
     }
     const bool free = held_ == kNone && isAvailable(def);
-    return {def.name, def.node, def.shadow, std::move(targets), free, held_ == index};
+    const bool preparesFirst = def.prepares && !isUsed(def.node);
+    return {def.name, def.node, def.shadow, std::move(targets), free, preparesFirst, held_ == index};
 }
 
 }  // namespace drag

@@ -90,6 +90,10 @@ struct DraggableDef {
     PickRule pick;
     std::function<bool(eng::Vec2)> hit;  // replaces the bounding box test (a handle, a stack)
     std::function<bool()> takesTouches;  // the screen's own condition (a phase); default: always
+    // While the node is not used yet, a touch on it runs `prepares` instead of taking it (a toast
+    // lifted out of its slot by a first touch); the node is then marked used by the screen and the
+    // next touch takes it. Picking then skips the used test.
+    std::function<void()> prepares;
     // Taking: `lifted` (default: the node) goes to z 1 unless `lifts` is false; `onTake` runs after,
     // with the touch's point.
     eng::Node* lifted = nullptr;
@@ -116,7 +120,8 @@ struct DraggableInfo {
     const eng::Node* node;
     const eng::Node* shadow;
     std::vector<const eng::Node*> targets;  // the targets that accept a drop now
-    bool takesTouches;                      // a touch on it now would take it
+    bool takesTouches;                      // a touch on it now would take it (or prepare it)
+    bool preparesFirst;                     // a touch now only prepares it (`prepares`)
     bool held;
 };
 
