@@ -95,7 +95,12 @@ DraggableInfo DragBoard::info(std::size_t index) const {
     for (const DropTarget& target : def.targets) {
         if (!target.accepts || target.accepts()) targets.push_back(target.node);
     }
-    const bool free = held_ == kNone && isAvailable(def);
+    // A touch on the node's anchor: with a rule of its own (a stack's lower cup gives the top cup
+    // first) the node itself must be what that touch takes.
+    const eng::Node* parent = def.node->getParent();
+    const eng::Vec2 anchor =
+        parent ? parent->convertToWorldSpace(def.node->getPosition()) : def.node->getPosition();
+    const bool free = held_ == kNone && isAvailable(def) && (!def.hit || def.hit(anchor));
     const bool preparesFirst = def.prepares && !isUsed(def.node);
     return {def.name, def.node, def.shadow, std::move(targets), free, preparesFirst, held_ == index};
 }

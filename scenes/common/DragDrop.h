@@ -120,7 +120,7 @@ struct DraggableInfo {
     const eng::Node* node;
     const eng::Node* shadow;
     std::vector<const eng::Node*> targets;  // the targets that accept a drop now
-    bool takesTouches;                      // a touch on it now would take it (or prepare it)
+    bool takesTouches;                      // a touch on its anchor now would take it (or prepare it)
     bool preparesFirst;                     // a touch now only prepares it (`prepares`)
     bool held;
 };
