@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "engine/Audio.h"
-#include "scenes/common/SceneRegistry.h"
 
 namespace {
 constexpr const char* kViewName = "Quillowen";
-constexpr const char* kFirstScene = "SceneSplash";
 }  // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate(SceneFactory firstScene) : firstScene_(std::move(firstScene)) {}
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::initGLContextAttrs() {
@@ -52,7 +50,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director->setContentScaleFactor(scale);
 
-    if (eng::Scene* scene = scene_registry::create(kFirstScene)) director->runWithScene(scene);
+    if (eng::Scene* scene = firstScene_ ? firstScene_() : nullptr) director->runWithScene(scene);
     return true;
 }
 
