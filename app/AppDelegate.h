@@ -21,14 +21,6 @@ public:
 
     bool isMusicPausedInBackground() const { return musicPausedInBackground; }
 
-    struct ResolutionSize {
-        float width, height;
-    };
-    static constexpr ResolutionSize designResolutionSize{1136.f, 640.f};
-    static constexpr ResolutionSize smallResolutionSize{1136.f, 640.f};
-    static constexpr ResolutionSize mediumResolutionSize{1136.f, 640.f};
-    static constexpr ResolutionSize largeResolutionSize{1136.f, 640.f};
-
 private:
     SceneFactory firstScene_;
     bool musicPausedInBackground = false;

@@ -26,6 +26,11 @@
 
 namespace eng {
 
+// The design area every screen is laid out in: always this wide; this high on the reference
+// screen (a taller or shorter screen shows more or less of it, centred).
+inline constexpr float kDesignWidth = 1136.f;
+inline constexpr float kDesignHeight = 640.f;
+
 // The window or surface the game is drawn in.
 class RenderView {
 public:
@@ -46,7 +51,7 @@ public:
 private:
     std::string name_;
     Size frameSize_;
-    Size design_{1136.f, 640.f};
+    Size design_{kDesignWidth, kDesignHeight};
 };
 
 // What a drawing backend implements. `drawFrame` gets the scene to show and the fade's black level.

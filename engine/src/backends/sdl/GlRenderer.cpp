@@ -22,7 +22,6 @@ namespace eng {
 
 namespace {
 
-constexpr float kDesignWidth = 1136.f;
 constexpr std::size_t kMaxQuadsPerBatch = 4096;
 
 // Written to the GLSL subset that desktop GL 2.x and GL ES 2 both accept.
