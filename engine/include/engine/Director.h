@@ -83,8 +83,6 @@ public:
     std::unique_ptr<RenderView> createRenderView(const std::string& name);
     void setRenderViewFactory(RenderViewFactory factory) { viewFactory_ = std::move(factory); }
     Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const { return {}; }
-    Size getWinSize() const { return getVisibleSize(); }
     void setContentScaleFactor(float f) { contentScale_ = f; }
     float getContentScaleFactor() const { return contentScale_; }
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
@@ -97,8 +95,6 @@ public:
     void replaceScene(Scene* scene);
     void replaceSceneWithFade(Scene* scene, float duration);
     Scene* getRunningScene() const { return running_.get(); }
-    // The outgoing scene during a fade, else null.
-    Scene* getOutgoingScene() const { return outgoing_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
     bool hasPendingReplacement() const { return pending_.scene != nullptr; }
     // Whether `scene` is one the director currently advances.

@@ -285,7 +285,6 @@ void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     if (!ready_) return;
     drawCalls_ = 0;
     quads_ = 0;
-    ++frames_;
     if (scene && scene != lastScene_) preloadTextures(scene);
     lastScene_ = scene;
     designHeight_ = fbHeight_ * kDesignWidth / static_cast<float>(std::max(fbWidth_, 1));
