@@ -1,16 +1,12 @@
 #include "app/AppDelegate.h"
 
-#include <algorithm>
-
 #include "engine/Audio.h"
-#include "scenes/common/SceneRegistry.h"
 
 namespace {
 constexpr const char* kViewName = "Quillowen";
-constexpr const char* kFirstScene = "SceneSplash";
 }  // namespace
 
-AppDelegate::AppDelegate() = default;
+AppDelegate::AppDelegate(SceneFactory firstScene) : firstScene_(std::move(firstScene)) {}
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::initGLContextAttrs() {
@@ -32,27 +28,16 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     eng::RenderView* view = director->getOpenGLView();
     if (view) {
-        view->setDesignResolutionSize(designResolutionSize.width, designResolutionSize.height,
+        view->setDesignResolutionSize(eng::kDesignWidth, eng::kDesignHeight,
                                       eng::RenderView::Policy::FixedWidth);
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0f / 60);
 
-    const eng::Size frame = view ? view->getFrameSize() : eng::Size(1136.f, 640.f);
-    float scale;
-    if (frame.height > mediumResolutionSize.height) {
-        scale = std::min(largeResolutionSize.height / designResolutionSize.height,
-                         largeResolutionSize.width / designResolutionSize.width);
-    } else if (frame.height > smallResolutionSize.height) {
-        scale = std::min(mediumResolutionSize.height / designResolutionSize.height,
-                         mediumResolutionSize.width / designResolutionSize.width);
-    } else {
-        scale = std::min(smallResolutionSize.height / designResolutionSize.height,
-                         smallResolutionSize.width / designResolutionSize.width);
-    }
-    director->setContentScaleFactor(scale);
+    // The pictures are drawn for the design area: one scale on every screen.
+    director->setContentScaleFactor(1.f);
 
-    if (eng::Scene* scene = scene_registry::create(kFirstScene)) director->runWithScene(scene);
+    if (eng::Scene* scene = firstScene_ ? firstScene_() : nullptr) director->runWithScene(scene);
     return true;
 }
 

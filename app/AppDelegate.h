@@ -1,12 +1,18 @@
 #pragma once
 // The application delegate: surface attributes, start-up (design resolution, frame rate, content
 // scale, the first scene) and the sound around background periods.
+//
+// The application knows no screen: whoever starts it (the simulator, the desktop game, the device
+// shell) names the first scene's factory, `SceneSplash::createScene` for the game.
+
+#include <functional>
 
 #include "engine/Director.h"
 
 class AppDelegate : public eng::Application {
 public:
-    AppDelegate();
+    using SceneFactory = std::function<eng::Scene*()>;
+    explicit AppDelegate(SceneFactory firstScene);
     ~AppDelegate() override;
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
@@ -15,14 +21,7 @@ public:
 
     bool isMusicPausedInBackground() const { return musicPausedInBackground; }
 
-    struct ResolutionSize {
-        float width, height;
-    };
-    static constexpr ResolutionSize designResolutionSize{1136.f, 640.f};
-    static constexpr ResolutionSize smallResolutionSize{1136.f, 640.f};
-    static constexpr ResolutionSize mediumResolutionSize{1136.f, 640.f};
-    static constexpr ResolutionSize largeResolutionSize{1136.f, 640.f};
-
 private:
+    SceneFactory firstScene_;
     bool musicPausedInBackground = false;
 };

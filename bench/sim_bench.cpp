@@ -10,6 +10,7 @@
 #include "app/GlobalVar.h"
 #include "engine/Director.h"
 #include "engine/Headless.h"
+#include "scenes/frontend/SceneSplash.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::unique_ptr<eng::HeadlessPlatform> makeGame() {
 void BM_SimStartToSplashFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto platform = makeGame();
-        AppDelegate app;
+        AppDelegate app(&SceneSplash::createScene);
         platform->launch(app);
         platform->step();
         benchmark::DoNotOptimize(eng::Director::getInstance()->getRunningScene());
@@ -44,7 +45,7 @@ void BM_SimFrontEndGameTimePerRealTime(benchmark::State& state) {
     double realSeconds = 0.0;
     for (auto _ : state) {
         auto platform = makeGame();
-        AppDelegate app;
+        AppDelegate app(&SceneSplash::createScene);
         const auto start = std::chrono::steady_clock::now();
         platform->launch(app);
         platform->advance(10.0);    // splash, loading, the title menu settles

@@ -17,6 +17,7 @@
 #include "app/GlobalVar.h"
 #include "desktop/DesktopScript.h"
 #include "engine/SdlPlatform.h"
+#include "scenes/frontend/SceneSplash.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
             std::cerr << eng::SdlPlatform::noDisplayHelp(error);
             return 3;
         }
-        AppDelegate app;
+        AppDelegate app(&SceneSplash::createScene);
         if (!platform.launch(app)) {
             std::cerr << "quillowen: the game could not start (see the messages above)\n";
             return 3;

@@ -111,7 +111,7 @@ std::unique_ptr<RenderView> Director::createRenderView(const std::string& name) 
 }
 
 Size Director::getVisibleSize() const {
-    return view_ ? view_->getVisibleSize() : Size(1136.f, 640.f);
+    return view_ ? view_->getVisibleSize() : Size(kDesignWidth, kDesignHeight);
 }
 
 // --- scenes

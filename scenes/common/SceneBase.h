@@ -14,6 +14,7 @@
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "scenes/common/DragDrop.h"
 
 class SceneBase : public eng::Layer {
 public:
@@ -34,6 +35,9 @@ public:
     bool isFrozen() const { return frozen; }
     bool isClosing() const { return closing_; }
     int getVerticalOffset() const { return verticalOffset; }
+
+    // The screen's draggables, read-only: what a tool may ask of the running screen.
+    const drag::DragBoard& draggables() const { return drags_; }
 
     static constexpr const char* kBarPicture = "gfx/FG.png";
     static constexpr float kCentreX = 568.f;
@@ -75,17 +79,21 @@ protected:
     void registerTouchListener();
     void registerKeyboardListener();
 
-    // The screen's own touch handling. `touchBegan` returns whether the screen takes the touch.
+    // The screen's touch handling; by default, its draggables' (every touch is taken, even one that
+    // takes nothing). `touchBegan` returns whether the screen takes the touch. A screen with a
+    // gesture of its own overrides these and calls them for its draggables.
     virtual bool touchBegan(eng::Touch* touch) {
-        (void)touch;
+        drags_.touchBegan(touch->location);
         return true;
     }
-    virtual void touchMoved(eng::Touch* touch) { (void)touch; }
-    virtual void touchEnded(eng::Touch* touch) { (void)touch; }
+    virtual void touchMoved(eng::Touch* touch) { drags_.touchMoved(touch->location); }
+    virtual void touchEnded(eng::Touch* touch) { drags_.touchEnded(touch->location); }
     // Whether the screen holds something (a dragged object) right now. The touch during whose
     // handler this becomes true is the one drag: until it ends, other touches are declined and
     // their moves and ends ignored. A touch that holds nothing blocks nobody.
-    virtual bool isHolding() const { return false; }
+    virtual bool isHolding() const { return drags_.isHolding(); }
+    // The draggables the screen declares (in `buildScene`, or anew for a sub-step).
+    drag::DragBoard& drags() { return drags_; }
     // The touch that holds the drag, or -1.
     int holdingTouchId() const { return holdingTouch_; }
     // Whether touches are declined now (frozen, closing, or a popup open).
@@ -128,4 +136,5 @@ private:
     void handleTouchEnded(eng::Touch* touch);
     bool closing_ = false;
     int holdingTouch_ = -1;
+    drag::DragBoard drags_;
 };

@@ -14,46 +14,19 @@ eng::Sprite* cupAt(std::span<eng::Sprite* const> cups, int k) {
     return cups[static_cast<std::size_t>(k)];
 }
 
-// The cup a touch on cup `hit` takes, made ready to drag; -1 while that cup is still moving.
-int takeCup(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int hit) {
-    int cup = hit;
-    for (const CupStack& s : stacks)
-        if (hit == s.lower && !isUsed(cupAt(cups, s.top))) cup = s.top;
-    eng::Sprite* sprite = cupAt(cups, cup);
-    if (!isIdle(sprite)) return -1;
+// Cup `cup` leaves its stack: the last cup of a stack leaves nothing behind it.
+void takeFromStack(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int cup) {
     for (const CupStack& s : stacks) {
         if (cup != s.lower) continue;
-        // The last cup of a stack leaves nothing behind it.
         s.shadow->setVisible(false);
         s.back->setVisible(false);
-        sprite->initWithFile(s.loosePicture);
+        cupAt(cups, cup)->initWithFile(s.loosePicture);
     }
-    sprite->setLocalZOrder(1);
-    return cup;
-}
-}  // namespace
-
-int takeCupAt(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, eng::Vec2 p) {
-    for (std::size_t i = 0; i < cups.size(); ++i) {
-        const eng::Sprite* cup = cups[i];
-        if (contains(cup, p) && isIdle(cup) && !isUsed(cup))
-            return takeCup(cups, stacks, static_cast<int>(i));
-    }
-    return -1;
 }
 
-std::vector<eng::Node*> cupsAndStacks(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks) {
-    std::vector<eng::Node*> nodes(cups.begin(), cups.end());
-    for (const CupStack& s : stacks) {
-        nodes.push_back(s.back);
-        nodes.push_back(s.shadow);
-    }
-    return nodes;
-}
-
-void putCupBack(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int k, eng::Vec2 home) {
+// Cup `k`, back at its place, goes back onto its stack as it was.
+void restoreStack(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks, int k) {
     eng::Sprite* cup = cupAt(cups, k);
-    cup->setPosition(home);
     for (const CupStack& s : stacks) {
         if (k == s.lower) {
             s.shadow->setVisible(true);
@@ -65,6 +38,51 @@ void putCupBack(std::span<eng::Sprite* const> cups, std::span<const CupStack> st
             bringToFront(cupAt(cups, s.lower));
         }
     }
+}
+}  // namespace
+
+int cupTakenAt(std::span<const eng::Sprite* const> cups, std::span<const CupStack> stacks, eng::Vec2 p) {
+    for (std::size_t i = 0; i < cups.size(); ++i) {
+        const eng::Sprite* cup = cups[i];
+        if (!contains(cup, p) || !isIdle(cup) || isUsed(cup)) continue;
+        // A touch on a stack's lower cup takes the top cup while it is there.
+        int taken = static_cast<int>(i);
+        for (const CupStack& s : stacks)
+            if (taken == s.lower && !isUsed(cups[static_cast<std::size_t>(s.top)])) taken = s.top;
+        return isIdle(cups[static_cast<std::size_t>(taken)]) ? taken : -1;
+    }
+    return -1;
+}
+
+void declareCups(drag::DragBoard& board, const CupsDef& def) {
+    for (std::size_t i = 0; i < def.cups.size(); ++i) {
+        const int k = static_cast<int>(i);
+        drag::DraggableDef cup;
+        cup.name = "cup " + std::to_string(k + 1);
+        cup.node = def.cups[i];
+        // The stack rule checks idle and used itself.
+        cup.pick.whileIdle = false;
+        cup.pick.whileUnused = false;
+        cup.hit = [cups = def.cups, stacks = def.stacks, k](eng::Vec2 p) {
+            return cupTakenAt({cups.data(), cups.size()}, stacks, p) == k;
+        };
+        cup.takesTouches = def.takesTouches;
+        cup.onTake = [cups = def.cups, stacks = def.stacks, k](eng::Vec2) { takeFromStack(cups, stacks, k); };
+        cup.usedOnDrop = def.usedOnDrop;
+        cup.targets = {drag::onto(def.tray, [onDrop = def.onDrop, k] { onDrop(k); })};
+        cup.onMiss = [cups = def.cups, stacks = def.stacks, k] { restoreStack(cups, stacks, k); };
+        cup.afterRelease = def.afterRelease;
+        board.add(std::move(cup));
+    }
+}
+
+std::vector<eng::Node*> cupsAndStacks(std::span<eng::Sprite* const> cups, std::span<const CupStack> stacks) {
+    std::vector<eng::Node*> nodes(cups.begin(), cups.end());
+    for (const CupStack& s : stacks) {
+        nodes.push_back(s.back);
+        nodes.push_back(s.shadow);
+    }
+    return nodes;
 }
 
 eng::Action* cupIntoSlot(eng::Vec2 slot, float above, eng::Vec2 drops, float tilt,

@@ -14,24 +14,16 @@
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
+#include "scenes/common/DragDrop.h"
 
 namespace kitchen {
 
-// Marks an object as used, placed or cut: picking skips it.
-constexpr int kUsedTag = 100;
-
-inline bool isUsed(const eng::Node* node) {
-    return node->getTag() == kUsedTag;
-}
-inline bool isIdle(const eng::Node* node) {
-    return node->getNumberOfRunningActions() == 0;
-}
-inline bool contains(const eng::Node* node, eng::Vec2 point) {
-    return node->getBoundingBox().containsPoint(point);
-}
-inline bool overlaps(const eng::Node* a, const eng::Node* b) {
-    return a->getBoundingBox().intersectsRect(b->getBoundingBox());
-}
+// The picking rule, shared with the drag board.
+using drag::contains;
+using drag::isIdle;
+using drag::isUsed;
+using drag::kUsedTag;
+using drag::overlaps;
 
 // The index of the first object, in index order, under `point` that is idle and not used; -1 if none.
 template <class T, std::size_t N>

@@ -146,4 +146,29 @@ void pourShaker(eng::Node* scene, eng::Sprite* shaker, eng::Sprite* powder, eng:
     puffSmoke(scene, panAt + kSmokeFromPan);
 }
 
+drag::DraggableDef panIngredient(std::string name, eng::Sprite* item, eng::Sprite* shadow,
+                                 const eng::Node* pan, std::function<bool()> takesTouches,
+                                 std::function<void()> onDrop) {
+    drag::DraggableDef def;
+    def.name = std::move(name);
+    def.node = item;
+    def.shadow = shadow;
+    def.takesTouches = std::move(takesTouches);
+    def.usedOnDrop = true;
+    def.targets = {drag::onto(pan, std::move(onDrop))};
+    return def;
+}
+
+drag::DraggableDef panSpatula(eng::Sprite* spatula, bool lifts, std::function<bool()> takesTouches,
+                              std::function<void(eng::Vec2)> onStir) {
+    drag::DraggableDef def;
+    def.name = "spatula";
+    def.node = spatula;
+    def.lifts = lifts;
+    def.takesTouches = std::move(takesTouches);
+    def.onMove = std::move(onStir);
+    def.staysTaken = true;
+    return def;
+}
+
 }  // namespace kitchen

@@ -7,10 +7,12 @@
 #include <functional>
 #include <iterator>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
+#include "scenes/common/DragDrop.h"
 
 namespace kitchen {
 
@@ -67,5 +69,15 @@ void pourOnion(eng::Node* scene, int verticalOffset, eng::Sprite* bowl, std::spa
 // the right; its powder shows in the pan and a puff rises from it.
 void pourShaker(eng::Node* scene, eng::Sprite* shaker, eng::Sprite* powder, eng::Vec2 panAt, eng::Vec2 home,
                 float away, std::function<void()> tipped, std::function<void()> entered);
+
+// An ingredient dragged into the pan: taken by the picking rule (or `hit`), lifted, its shadow
+// hidden; over the pan it is marked used and `onDrop` runs; anywhere else it goes back at once.
+drag::DraggableDef panIngredient(std::string name, eng::Sprite* item, eng::Sprite* shadow,
+                                 const eng::Node* pan, std::function<bool()> takesTouches,
+                                 std::function<void()> onDrop);
+// The spatula: once taken it stays in hand between touches, and every move stirs (`onStir`), until
+// the screen lets it go with `DragBoard::release`.
+drag::DraggableDef panSpatula(eng::Sprite* spatula, bool lifts, std::function<bool()> takesTouches,
+                              std::function<void(eng::Vec2)> onStir);
 
 }  // namespace kitchen

@@ -142,14 +142,6 @@ Vec2 SceneMenu1BaconEggMuffinStep2::slot(int n) const {
     return at(kCupSlots[n].x, kCupSlots[n].y);
 }
 
-Vec2 SceneMenu1BaconEggMuffinStep2::localPoint(const eng::Touch* touch) const {
-    return convertToNodeSpace(touch->getLocation());
-}
-
-bool SceneMenu1BaconEggMuffinStep2::overTray(const eng::Node* node) const {
-    return kitchen::overlaps(node, trayBack_);
-}
-
 void SceneMenu1BaconEggMuffinStep2::buildScene() {
     trayBack_ = addSprite(kTrayBackPicture, at(kTrayBackAt.x, kTrayBackAt.y));
     auto addSlotPieces = [this](int n) {
@@ -220,6 +212,7 @@ void SceneMenu1BaconEggMuffinStep2::buildScene() {
         cheesePortions_[n] = addSprite(kCheesePortionPicture, slot(n) + kCheeseOffset);
         cheesePortions_[n]->setVisible(false);
     }
+    declareDraggables();
 }
 
 void SceneMenu1BaconEggMuffinStep2::openScene() {
@@ -335,95 +328,87 @@ eng::Action* SceneMenu1BaconEggMuffinStep2::soundEffectsAction(int selector) {
 
 // --- touches
 
-eng::Sprite* SceneMenu1BaconEggMuffinStep2::selectedItem() const {
-    if (selected < 0 || selected >= kPieces) return nullptr;
-    switch (phase) {
-        case 2:
-            return cups_[selected];
-        case 3:
-            return breadDiscs_[selected];
-        case 4:
-            return meatDiscs_[selected];
-        case 5:
-            return eggs_[selected];
-        default:
-            return nullptr;
-    }
-}
+// --- what can be dragged; nothing is taken between a sub-step's last drop and the next sub-step
 
-bool SceneMenu1BaconEggMuffinStep2::touchBegan(eng::Touch* touch) {
-    if (phaseDone_ || isHolding()) return true;
-    const Vec2 point = localPoint(touch);
-    switch (phase) {
-        case 1:
-            sprayBegan(point);
-            break;
-        case 2:
-            cupBegan(point);
-            break;
-        case 3:
-        case 4:
-            discBegan(point);
-            break;
-        case 5:
-            eggBegan(point);
-            break;
-        case 6:
-            cheeseBegan(point);
-            break;
-        default:
-            break;
-    }
-    if (isHolding()) holdTouch_ = touch->getId();
-    return true;
-}
-
-void SceneMenu1BaconEggMuffinStep2::touchMoved(eng::Touch* touch) {
-    if (touch->getId() != holdTouch_ || !isHolding()) return;
-    const Vec2 point = localPoint(touch);
-    if (sprayDragging)
-        sprayMoved(point);
-    else if (cheeseDragging)
-        cheesePortions_[std::clamp(counter, 0, kPieces - 1)]->setPosition(point);
-    else if (eng::Sprite* item = selectedItem())
-        item->setPosition(point);
-}
-
-void SceneMenu1BaconEggMuffinStep2::touchEnded(eng::Touch* touch) {
-    if (touch->getId() != holdTouch_) return;
-    holdTouch_ = -1;
-    if (sprayDragging)
+void SceneMenu1BaconEggMuffinStep2::declareDraggables() {
+    // The spray can sprays while its nozzle is over the tray; let go over the tray, it stays there,
+    // still tilted.
+    drag::DraggableDef spray;
+    spray.name = "spray can";
+    spray.node = sprayCan_;
+    spray.shadow = sprayShadow_;
+    spray.pick.whileUnused = false;
+    spray.lifts = false;
+    spray.takesTouches = [this] { return inPhase(1); };
+    spray.onTake = [this](Vec2) {
+        sprayCan_->setRotation(kSprayTilt);
+        sprayCan_->setLocalZOrder(2);
+    };
+    spray.onMove = [this](Vec2 p) { sprayMoved(p); };
+    spray.targets = {drag::onto(trayBack_, [this] { sprayEnded(); })};
+    spray.home = [this] { return at(kSprayHome.x, kSprayHome.y); };
+    spray.onMiss = [this] {
         sprayEnded();
-    else if (cheeseDragging)
-        cheeseEnded();
-    else if (selected >= 0) {
-        switch (phase) {
-            case 2:
-                cupEnded();
-                break;
-            case 3:
-            case 4:
-                discEnded();
-                break;
-            case 5:
-                eggEnded();
-                break;
-            default:
-                selected = -1;
-                break;
+        sprayCan_->setRotation(0);
+    };
+    drags().add(spray);
+
+    // The top cup of a stack always comes first.
+    kitchen::declareCups(drags(), {.cups = cups_,
+                                   .stacks = stacks_,
+                                   .tray = trayBack_,
+                                   .takesTouches = [this] { return inPhase(2); },
+                                   .onDrop = [this](int a) { cupEnded(a); },
+                                   .afterRelease = {}});
+    // Bread discs, then meat discs: each into the cup of its own index.
+    for (const bool bread : {true, false}) {
+        for (int b = 0; b < kPieces; ++b) {
+            drag::DraggableDef disc;
+            disc.name = (bread ? "bread disc " : "meat disc ") + std::to_string(b + 1);
+            disc.node = (bread ? breadDiscs_ : meatDiscs_)[b];
+            disc.lifts = false;
+            disc.takesTouches = [this, bread] { return inPhase(bread ? 3 : 4); };
+            disc.usedOnDrop = true;
+            disc.targets = {drag::onto(trayBack_, [this, bread, b] { discEnded(bread, b); })};
+            disc.home = [this, bread, b] { return bread ? getPosRotiPiring(b) : getPosDagingPiring(b); };
+            drags().add(disc);
         }
+    }
+    // Eggs, cracked into the cups in the order they are dropped.
+    for (int d = 0; d < kPieces; ++d) {
+        drag::DraggableDef egg;
+        egg.name = "egg " + std::to_string(d + 1);
+        egg.node = eggs_[d];
+        egg.shadow = eggShadows_[d];
+        egg.lifts = false;
+        egg.takesTouches = [this] { return inPhase(5) && counter < kPieces; };
+        egg.usedOnDrop = true;
+        egg.targets = {drag::onto(
+            trayBack_, [this, d] { eggEnded(d); }, [this] { return counter < kPieces; })};
+        drags().add(egg);
+    }
+    // Cheese: a touch on the bowl takes the next portion, which shows under the finger; four
+    // portions are all there is, and a portion let go off the tray is gone.
+    for (int d = 0; d < kPieces; ++d) {
+        drag::DraggableDef cheese;
+        cheese.name = "cheese portion " + std::to_string(d + 1);
+        cheese.node = cheesePortions_[d];
+        cheese.pick.whileIdle = false;
+        cheese.pick.whileUnused = false;
+        cheese.hit = [this](Vec2 p) {
+            return kitchen::contains(cheeseBowl_, p) && kitchen::isIdle(cheeseBowl_);
+        };
+        cheese.lifts = false;
+        cheese.takesTouches = [this, d] { return inPhase(6) && counter == d; };
+        cheese.onTake = [this, d](Vec2 p) { cheeseBegan(d, p); };
+        cheese.targets = {drag::onto(trayBack_, [this, d] { cheeseEnded(d); })};
+        cheese.miss = drag::Miss::stay();
+        cheese.onMiss = [this, d] { cheesePortions_[d]->setVisible(false); };
+        drags().add(cheese);
     }
 }
 
 // Phase 1: spraying.
-
-void SceneMenu1BaconEggMuffinStep2::sprayBegan(Vec2 point) {
-    if (!kitchen::contains(sprayCan_, point) || !kitchen::isIdle(sprayCan_)) return;
-    sprayDragging = true;
-    sprayCan_->setRotation(kSprayTilt);
-    sprayCan_->setLocalZOrder(2);
-    sprayShadow_->setVisible(false);
-}
 
 void SceneMenu1BaconEggMuffinStep2::sprayMoved(Vec2 point) {
     if (isPopupOpen()) {
@@ -444,7 +429,7 @@ void SceneMenu1BaconEggMuffinStep2::sprayMoved(Vec2 point) {
 
     stopSpraySound();
     sprayParticles_->setEmissionRate(0);
-    sprayDragging = false;
+    drags().release();
     phaseDone_ = true;
     nextScene = 1;
     sprayCan_->runAction(slideBy(-kPark));
@@ -458,37 +443,17 @@ void SceneMenu1BaconEggMuffinStep2::stopSpraySound() {
 }
 
 void SceneMenu1BaconEggMuffinStep2::sprayEnded() {
-    sprayDragging = false;
     stopSpraySound();
     // The spray stops with its sound, wherever the can is let go.
     sprayParticles_->setEmissionRate(0);
-    if (overTray(sprayCan_)) return;  // the can stays where it was released, still tilted
-    sprayCan_->setRotation(0);
-    sprayCan_->setPosition(at(kSprayHome.x, kSprayHome.y));
-    sprayShadow_->setVisible(true);
 }
 
 // Phase 2: paper cups. The top cup of a stack always comes first.
 
-void SceneMenu1BaconEggMuffinStep2::cupBegan(Vec2 point) {
-    const int a = kitchen::takeCupAt(cups_, stacks_, point);
-    if (a < 0) return;
-    selected = a;
-    pickUpPosition = cups_[a]->getPosition();
-}
-
-void SceneMenu1BaconEggMuffinStep2::cupEnded() {
-    const int a = selected;
-    selected = -1;
-    eng::Sprite* cup = cups_[a];
-    if (!overTray(cup)) {
-        kitchen::putCupBack(cups_, stacks_, a, pickUpPosition);
-        return;
-    }
-    cup->setTag(kitchen::kUsedTag);
+void SceneMenu1BaconEggMuffinStep2::cupEnded(int a) {
     const float turn = (a == 1 || a == 2) ? 20.f : -20.f;
-    cup->runAction(kitchen::cupIntoSlot(slot(a), kAboveCup.y, {0, -50}, turn,
-                                        {eng::Hide::create(), soundEffectsAction(kDropEffect)}));
+    cups_[a]->runAction(kitchen::cupIntoSlot(slot(a), kAboveCup.y, {0, -50}, turn,
+                                             {eng::Hide::create(), soundEffectsAction(kDropEffect)}));
     kitchen::showSlotCup(trayCupBacks_[a], trayCupFronts_[a]);
     if (kitchen::allUsed(cups_)) {
         phaseDone_ = true;
@@ -498,21 +463,9 @@ void SceneMenu1BaconEggMuffinStep2::cupEnded() {
 
 // Phases 3 and 4: bread discs, then meat discs.
 
-void SceneMenu1BaconEggMuffinStep2::discBegan(Vec2 point) {
-    selected = kitchen::pickFree(phase == 3 ? breadDiscs_ : meatDiscs_, point);
-}
-
-void SceneMenu1BaconEggMuffinStep2::discEnded() {
-    const int b = selected;
-    selected = -1;
-    const bool bread = phase == 3;
+void SceneMenu1BaconEggMuffinStep2::discEnded(bool bread, int b) {
     const auto& discs = bread ? breadDiscs_ : meatDiscs_;
     eng::Sprite* disc = discs[b];
-    if (!overTray(disc)) {
-        disc->setPosition(bread ? getPosRotiPiring(b) : getPosDagingPiring(b));
-        return;
-    }
-    disc->setTag(kitchen::kUsedTag);
     disc->runAction(eng::Sequence::create({eng::MoveTo::create(kDropSeconds, slot(b) + kAboveCup),
                                            eng::MoveBy::create(kDropSeconds, Vec2{0, 0} - kAboveCup),
                                            eng::Hide::create(), soundEffectsAction(kDropEffect)}));
@@ -526,30 +479,12 @@ void SceneMenu1BaconEggMuffinStep2::discEnded() {
 
 // Phase 5: eggs, cracked into the cups in the order they are dropped.
 
-void SceneMenu1BaconEggMuffinStep2::eggBegan(Vec2 point) {
-    if (counter >= kPieces) return;
-    const int d = kitchen::pickFree(eggs_, point);
-    if (d < 0) return;
-    selected = d;
-    eggShadows_[d]->setVisible(false);
-    pickUpPosition = eggs_[d]->getPosition();
-}
-
-void SceneMenu1BaconEggMuffinStep2::eggEnded() {
-    const int d = selected;
-    selected = -1;
-    eng::Sprite* egg = eggs_[d];
-    if (!overTray(egg) || counter >= kPieces) {
-        egg->setPosition(pickUpPosition);
-        eggShadows_[d]->setVisible(true);
-        return;
-    }
+void SceneMenu1BaconEggMuffinStep2::eggEnded(int d) {
     freeze();
     const int k = ++counter;
-    egg->setTag(kitchen::kUsedTag);
-    egg->runAction(eng::Sequence::create({soundEffectsAction(kCrackEffect),
-                                          eng::MoveTo::create(kDropSeconds, slot(k - 1) + kAboveCupForEgg),
-                                          eng::Hide::create(), call([this] { ubahTelur(); })}));
+    eggs_[d]->runAction(eng::Sequence::create(
+        {soundEffectsAction(kCrackEffect), eng::MoveTo::create(kDropSeconds, slot(k - 1) + kAboveCupForEgg),
+         eng::Hide::create(), call([this] { ubahTelur(); })}));
 }
 
 void SceneMenu1BaconEggMuffinStep2::ubahTelur() {
@@ -584,24 +519,14 @@ void SceneMenu1BaconEggMuffinStep2::ubahTelur() {
 
 // Phase 6: cheese, one portion per touch on the bowl.
 
-void SceneMenu1BaconEggMuffinStep2::cheeseBegan(Vec2 point) {
-    // Four portions are all there is: once they are placed the bowl takes no touch.
-    if (counter >= kPieces) return;
-    if (!kitchen::contains(cheeseBowl_, point) || !kitchen::isIdle(cheeseBowl_)) return;
-    eng::Sprite* portion = cheesePortions_[counter];
+void SceneMenu1BaconEggMuffinStep2::cheeseBegan(int d, Vec2 point) {
+    eng::Sprite* portion = cheesePortions_[d];
     portion->setPosition(point);
     portion->setVisible(true);
-    cheeseDragging = true;
 }
 
-void SceneMenu1BaconEggMuffinStep2::cheeseEnded() {
-    cheeseDragging = false;
-    const int d = counter;
+void SceneMenu1BaconEggMuffinStep2::cheeseEnded(int d) {
     eng::Sprite* portion = cheesePortions_[d];
-    if (!overTray(portion)) {
-        portion->setVisible(false);
-        return;
-    }
     ++counter;
     portion->runAction(eng::Sequence::create(
         {eng::MoveTo::create(kDropSeconds, slot(d) + kCheeseOffset), soundEffectsAction(kDropEffect)}));

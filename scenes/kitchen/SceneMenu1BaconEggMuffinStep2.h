@@ -29,11 +29,6 @@ protected:
     // Tells the oven which dish it bakes just before handing over to it.
     void playClosing() override;
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return sprayDragging || cheeseDragging || selected >= 0; }
-
 private:
     void step1Masuk();
     void step2Masuk();
@@ -47,43 +42,32 @@ private:
     void soundEffects();
     void bahanMasuk();
 
-    void sprayBegan(eng::Vec2 point);
+    void declareDraggables();
+    // Whether the screen takes anything in sub-step `n` now.
+    bool inPhase(int n) const { return phase == n && !phaseDone_; }
     void sprayMoved(eng::Vec2 point);
     void sprayEnded();
     void stopSpraySound();
-    void cupBegan(eng::Vec2 point);
-    void cupEnded();
-    void discBegan(eng::Vec2 point);
-    void discEnded();
-    void eggBegan(eng::Vec2 point);
-    void eggEnded();
-    void cheeseBegan(eng::Vec2 point);
-    void cheeseEnded();
+    void cupEnded(int a);
+    void discEnded(bool bread, int b);
+    void eggEnded(int d);
+    void cheeseBegan(int d, eng::Vec2 point);
+    void cheeseEnded(int d);
 
-    // The item being dragged in phases 2 to 5.
-    eng::Sprite* selectedItem() const;
-    bool overTray(const eng::Node* node) const;
     eng::Vec2 slot(int n) const;
-    eng::Vec2 localPoint(const eng::Touch* touch) const;
     // The effect selector's sound, played later by an action.
     eng::Action* soundEffectsAction(int selector);
 
     int phase = 1;
-    int selected = -1;
-    bool sprayDragging = false;
-    bool cheeseDragging = false;
     // The looping spray sound's effect id; 0 when none plays (ids are never 0).
     unsigned spraySound = 0;
     std::uint8_t sprayAmount = 0;
-    eng::Vec2 pickUpPosition;
     int counter = 0;
     int voiceSelector = -1;
     int effectSelector = -1;
     // Set when a sub-step's last item is placed, cleared when the next one starts: its completion
     // fires once and nothing more is taken meanwhile.
     bool phaseDone_ = false;
-    // The touch that took the dragged item.
-    int holdTouch_ = -1;
 
     eng::Sprite* trayBack_ = nullptr;
     eng::Sprite* trayMiddle_ = nullptr;

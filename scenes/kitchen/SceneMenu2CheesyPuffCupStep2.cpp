@@ -67,8 +67,8 @@ constexpr float kPark = 850.f;
 constexpr double kSlideSeconds = 1.0, kBeforeCups = 1.0, kBeforeBatter = 1.0;
 constexpr int kCups = 4;
 constexpr int kHeldZ = 1;
-constexpr int kPlacedTag = 100;  // a cup in the tray; the ladle while it holds batter
-constexpr int kPouredTag = 99;   // the ladle after a pour
+constexpr int kPlacedTag = kitchen::kUsedTag;  // a cup in the tray; the ladle while it holds batter
+constexpr int kPouredTag = 99;                 // the ladle after a pour
 
 // A cup going in: over its slot, then tipped down into it.
 constexpr float kCupAboveSlot = 100.f;
@@ -138,6 +138,7 @@ void SceneMenu2CheesyPuffCupStep2::buildScene() {
         if (picture == kLadleBatter) ladleBatter_ = child;
     }
     ladleBatter_->setVisible(false);
+    declareDraggables();
 }
 
 void SceneMenu2CheesyPuffCupStep2::openScene() {
@@ -187,52 +188,37 @@ void SceneMenu2CheesyPuffCupStep2::beforeClosing() {
 
 // --- touches
 
-bool SceneMenu2CheesyPuffCupStep2::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->location;
-    if (phase == 1) {
-        const int cup = kitchen::takeCupAt(cups_, stacks_, p);
-        if (cup != -1) {
-            selectedCup_ = cup;
-            pickUp_ = cups_[static_cast<std::size_t>(cup)]->getPosition();
-        }
-    } else if (phase == 2 && ladle_->getBoundingBox().containsPoint(p) &&
-               ladle_->getNumberOfRunningActions() == 0) {
-        ladleDragging_ = true;
-        ladle_->setLocalZOrder(kHeldZ);
-        pickUp_ = ladle_->getPosition();
-    }
-    return true;
-}
-
-void SceneMenu2CheesyPuffCupStep2::touchMoved(eng::Touch* touch) {
-    if (selectedCup_ != -1) {
-        cups_[static_cast<std::size_t>(selectedCup_)]->setPosition(touch->location);
-    } else if (ladleDragging_) {
-        ladle_->setPosition(touch->location);
-    }
-}
-
-void SceneMenu2CheesyPuffCupStep2::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (selectedCup_ != -1) {
-        const int cup = selectedCup_;
-        selectedCup_ = -1;
-        dropCup(cup);
-    } else if (ladleDragging_) {
-        ladleDragging_ = false;
-        dropLadle();
-    }
+void SceneMenu2CheesyPuffCupStep2::declareDraggables() {
+    kitchen::declareCups(drags(), {.cups = cups_,
+                                   .stacks = stacks_,
+                                   .tray = trayBack_,
+                                   .takesTouches = [this] { return phase == 1; },
+                                   .onDrop = [this](int k) { dropCup(k); },
+                                   .afterRelease = {}});
+    // The ladle scoops from the bowl while empty and pours into the tray while full; four cups,
+    // filled in slot order: nothing more once they are full. Its tag says whether it is full.
+    drag::DraggableDef ladle;
+    ladle.name = "ladle";
+    ladle.node = ladle_;
+    ladle.pick.whileUnused = false;
+    ladle.lifts = false;
+    ladle.takesTouches = [this] { return phase == 2; };
+    ladle.onTake = [this](eng::Vec2) { ladle_->setLocalZOrder(kHeldZ); };
+    ladle.targets = {
+        drag::onto(
+            bowlBack_, [this] { scoop(); },
+            [this] { return filledCups_ < kCups && ladle_->getTag() != kPlacedTag; }),
+        drag::onto(
+            trayBack_, [this] { pour(); },
+            [this] { return filledCups_ < kCups && ladle_->getTag() == kPlacedTag; }),
+    };
+    drags().add(ladle);
 }
 
 void SceneMenu2CheesyPuffCupStep2::dropCup(int d) {
-    eng::Sprite* cup = cups_[static_cast<std::size_t>(d)];
-    if (!cup->getBoundingBox().intersectsRect(trayBack_->getBoundingBox())) {
-        kitchen::putCupBack(cups_, stacks_, d, pickUp_);
-        return;
-    }
-    cup->setTag(kPlacedTag);
-    cup->runAction(kitchen::cupIntoSlot(at(kSlotAt[d].x, kSlotAt[d].y), kCupAboveSlot, {0.f, -kCupDrop},
-                                        kCupTurn[d], {eng::Hide::create(), soundEffectLater(kCupEffect)}));
+    cups_[static_cast<std::size_t>(d)]->runAction(
+        kitchen::cupIntoSlot(at(kSlotAt[d].x, kSlotAt[d].y), kCupAboveSlot, {0.f, -kCupDrop}, kCupTurn[d],
+                             {eng::Hide::create(), soundEffectLater(kCupEffect)}));
     const Slot& s = slots_[static_cast<std::size_t>(d)];
     kitchen::showSlotCup(s.back, s.front);
     const bool allPlaced = std::all_of(cups_.begin(), cups_.end(),
@@ -243,20 +229,6 @@ void SceneMenu2CheesyPuffCupStep2::dropCup(int d) {
             eng::DelayTime::create(kBeforeBatter),
             eng::CallFunc::create([this] { step2Masuk(); }),
         }));
-    }
-}
-
-void SceneMenu2CheesyPuffCupStep2::dropLadle() {
-    const eng::Rect box = ladle_->getBoundingBox();
-    const bool full = ladle_->getTag() == kPlacedTag;
-    // Four cups, filled in slot order: nothing more once they are full.
-    const bool cupsLeft = filledCups_ < kCups;
-    if (cupsLeft && !full && box.intersectsRect(bowlBack_->getBoundingBox())) {
-        scoop();
-    } else if (cupsLeft && full && box.intersectsRect(trayBack_->getBoundingBox())) {
-        pour();
-    } else {
-        ladle_->setPosition(pickUp_);
     }
 }
 
@@ -302,7 +274,7 @@ void SceneMenu2CheesyPuffCupStep2::pour() {
     if (filledCups_ == kCups) {
         ladle_->runAction(eng::Sequence::create({
             eng::DelayTime::create(kLadleHomeAfter),
-            eng::MoveTo::create(0.5, pickUp_),
+            eng::MoveTo::create(0.5, drags().takenFrom()),
         }));
         nextScene = 1;
         runAction(eng::Sequence::create({

@@ -24,11 +24,6 @@ protected:
     std::string nextSceneName() const override { return "SceneMenu1BaconEggMuffinStep4"; }
     void beforeClosing() override;
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return selectedCup_ != -1 || ladleDragging_; }
-
 private:
     struct Slot {
         eng::Sprite* back = nullptr;
@@ -45,15 +40,12 @@ private:
     // A call-back that chooses the sound when it plays.
     eng::CallFunc* soundEffectLater(int effect);
 
+    void declareDraggables();
     void dropCup(int cup);
-    void dropLadle();
     void scoop();
     void pour();
 
     int phase = 1;  // 1 cups, 2 batter
-    int selectedCup_ = -1;
-    bool ladleDragging_ = false;
-    eng::Vec2 pickUp_;
     int filledCups_ = 0;
     int effect_ = -1;
     bool cupsDone_ = false;

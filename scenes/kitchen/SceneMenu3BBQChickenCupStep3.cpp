@@ -136,6 +136,7 @@ void SceneMenu3BBQChickenCupStep3::buildScene() {
     spatulaLoad_ = eng::Sprite::create(kSpatulaLoad);
     spatulaLoad_->setPosition(at(kSpatulaLoadAt.x, kSpatulaLoadAt.y));
     CustomVar::addChildToParent(spatula_, spatulaLoad_);
+    declareDraggables();
 }
 
 void SceneMenu3BBQChickenCupStep3::openScene() {
@@ -191,59 +192,35 @@ void SceneMenu3BBQChickenCupStep3::step2Masuk() {
     spatula_->runAction(eng::MoveBy::create(kSlideSeconds, {-kBowlParked, 0.f}));
 }
 
-bool SceneMenu3BBQChickenCupStep3::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (phase == 1) {
-        const int cup = kitchen::takeCupAt(cups_, stacks_, p);
-        if (cup != -1) {
-            selectedCup = cup;
-            returnPoint = cups_[static_cast<std::size_t>(cup)]->getPosition();
-        }
-    } else if (phase == 2) {
-        // Four loads fill the four cups; the spatula has nothing more to give after that.
-        if (counter < kCups && kitchen::isIdle(spatula_) && kitchen::contains(spatula_, p)) {
-            spatulaHeld_ = true;
-            returnPoint = spatula_->getPosition();
-        }
-    }
-    // A touch that hits nothing is taken too, and does nothing.
-    return true;
+void SceneMenu3BBQChickenCupStep3::declareDraggables() {
+    kitchen::declareCups(drags(), {.cups = cups_,
+                                   .stacks = stacks_,
+                                   .tray = trayBack_,
+                                   .takesTouches = [this] { return phase == 1; },
+                                   .onDrop = [this](int k) { dropCup(k); },
+                                   .afterRelease = [this] { afterCup(); }});
+    // Four loads fill the four cups; the spatula has nothing more to give after that.
+    drag::DraggableDef spatula;
+    spatula.name = "spatula";
+    spatula.node = spatula_;
+    spatula.pick.whileUnused = false;
+    spatula.lifts = false;
+    spatula.takesTouches = [this] { return phase == 2 && counter < kCups; };
+    spatula.targets = {drag::onto(trayBack_, [this] { dropSpatula(); })};
+    drags().add(spatula);
 }
 
-void SceneMenu3BBQChickenCupStep3::touchMoved(eng::Touch* touch) {
-    if (selectedCup != -1) {
-        cups_[static_cast<std::size_t>(selectedCup)]->setPosition(touch->getLocation());
-    } else if (spatulaHeld_) {
-        spatula_->setPosition(touch->getLocation());
-    }
+void SceneMenu3BBQChickenCupStep3::dropCup(int k) {
+    // Each cup goes into its own hole, wherever on the tray it is let go.
+    cups_[static_cast<std::size_t>(k)]->runAction(
+        kitchen::cupIntoSlot(cupSlots[static_cast<std::size_t>(k)], kAboveSlot, kCupDrops,
+                             (k == 0 || k == 3) ? kCupTilt : -kCupTilt,
+                             {eng::CallFunc::create([this] { sJatuh(); }), eng::Hide::create()}));
+    const TrayCup& inTray = trayCups_[static_cast<std::size_t>(k)];
+    kitchen::showSlotCup(inTray.back, inTray.front);
 }
 
-void SceneMenu3BBQChickenCupStep3::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (selectedCup != -1) {
-        dropCup();
-    } else if (spatulaHeld_) {
-        dropSpatula();
-    }
-}
-
-void SceneMenu3BBQChickenCupStep3::dropCup() {
-    const int k = selectedCup;
-    selectedCup = -1;
-    eng::Sprite* cup = cups_[static_cast<std::size_t>(k)];
-    if (kitchen::overlaps(cup, trayBack_)) {
-        // Each cup goes into its own hole, wherever on the tray it is let go.
-        cup->setTag(kitchen::kUsedTag);
-        cup->runAction(
-            kitchen::cupIntoSlot(cupSlots[static_cast<std::size_t>(k)], kAboveSlot, kCupDrops,
-                                 (k == 0 || k == 3) ? kCupTilt : -kCupTilt,
-                                 {eng::CallFunc::create([this] { sJatuh(); }), eng::Hide::create()}));
-        const TrayCup& inTray = trayCups_[static_cast<std::size_t>(k)];
-        kitchen::showSlotCup(inTray.back, inTray.front);
-    } else {
-        kitchen::putCupBack(cups_, stacks_, k, returnPoint);
-    }
-
+void SceneMenu3BBQChickenCupStep3::afterCup() {
     if (fillingStarted_ || !kitchen::allUsed(cups_)) return;
     fillingStarted_ = true;
     runAction(eng::Sequence::create({
@@ -253,11 +230,6 @@ void SceneMenu3BBQChickenCupStep3::dropCup() {
 }
 
 void SceneMenu3BBQChickenCupStep3::dropSpatula() {
-    spatulaHeld_ = false;
-    if (!kitchen::overlaps(spatula_, trayBack_)) {
-        spatula_->setPosition(returnPoint);
-        return;
-    }
     // The loads fill the holes in order, wherever on the tray the spatula is let go.
     const int d = counter++;
     const eng::Vec2 slot = cupSlots[static_cast<std::size_t>(d)];
@@ -265,7 +237,7 @@ void SceneMenu3BBQChickenCupStep3::dropSpatula() {
         eng::MoveTo::create(kSpatulaToSlot, slot + kSpatulaOverSlot),
         eng::DelayTime::create(kSpatulaWaits),
         eng::CallFunc::create([this] { sJatuh(); }),
-        eng::MoveTo::create(kSpatulaBack, returnPoint),
+        eng::MoveTo::create(kSpatulaBack, drags().takenFrom()),
     }));
     spatulaLoad_->runAction(eng::Sequence::create({
         eng::DelayTime::create(kLoadWaits),

@@ -29,11 +29,6 @@ protected:
     // The oven picks its pictures from the recipe in it.
     void beforeClosing() override;
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return selectedCup != -1 || spatulaHeld_; }
-
 private:
     void subtitle();
     void subtitle2();
@@ -42,7 +37,9 @@ private:
     void step1Masuk();
     void step2Masuk();
 
-    void dropCup();
+    void declareDraggables();
+    void dropCup(int k);
+    void afterCup();
     void dropSpatula();
 
     // One cup in a hole of the tray: back, filling and front.
@@ -52,12 +49,9 @@ private:
         eng::Sprite* front = nullptr;
     };
 
-    int phase = 1;         // 1 place cups, 2 fill cups
-    int selectedCup = -1;  // the cup being dragged, 0..3
-    int counter = 0;       // cups filled, 0..4
+    int phase = 1;    // 1 place cups, 2 fill cups
+    int counter = 0;  // cups filled, 0..4
     std::array<eng::Vec2, kCups> cupSlots{};
-    eng::Vec2 returnPoint;
-    bool spatulaHeld_ = false;
     bool fillingStarted_ = false;  // all cups are in the tray and the filling is on its way
 
     eng::Sprite* bowl_ = nullptr;

@@ -102,6 +102,7 @@ void SceneMenu4BechamelEggMuffinStep1::buildScene() {
     hintArrow_->setVisible(false);
     plate_ = addSprite(kPlateWithBread, at(kPlateAt.x, kPlateAt.y));
     for (int k = 0; k < kSlices; ++k) plateSlices_[k] = addSprite(kPlateBread, plateSpots[k]);
+    declareDraggables();
 }
 
 void SceneMenu4BechamelEggMuffinStep1::openScene() {
@@ -156,61 +157,50 @@ void SceneMenu4BechamelEggMuffinStep1::step3Masuk() {
 
 // --- touches
 
+void SceneMenu4BechamelEggMuffinStep1::declareDraggables() {
+    // Slices of bread into the toaster: the slots fill in order, whichever slice comes first.
+    for (int k = 0; k < kSlices; ++k) {
+        drag::DraggableDef slice;
+        slice.name = "bread slice " + std::to_string(k + 1);
+        slice.node = plateSlices_[k];
+        slice.pick.whileUnused = false;
+        slice.pick.whileShown = true;
+        slice.lifts = false;
+        slice.takesTouches = [this] { return phase == 1; };
+        slice.targets = {drag::onto(
+            toasterBack_, [this, k] { dropSlice(k); }, [this] { return counter < kSlices; })};
+        slice.home = [this, k] { return plateSpots[k]; };
+        drags().add(slice);
+    }
+    // Toasts out of the toaster onto the plate: the first touch only lifts a toast out of its slot.
+    for (int k = 0; k < kSlices; ++k) {
+        drag::DraggableDef toast;
+        toast.name = "toast " + std::to_string(k + 1);
+        toast.node = slotToasts_[k];
+        toast.pick.whileShown = true;
+        toast.takesTouches = [this] { return phase == 3; };
+        toast.prepares = [this, k] {
+            eng::Sprite* lifted = slotToasts_[k];
+            lifted->setTag(kitchen::kUsedTag);
+            lifted->runAction(eng::MoveBy::create(kToastLiftSeconds, {0, kToastLift}));
+        };
+        toast.targets = {drag::onto(
+            plate_, [this, k] { dropToast(k); }, [this] { return counter < kSlices; })};
+        toast.home = [this, k] { return toasterSlots[k] + Vec2(0, kToastLift); };
+        drags().add(toast);
+    }
+}
+
 bool SceneMenu4BechamelEggMuffinStep1::touchBegan(eng::Touch* touch) {
+    // The lever works only while the arrow points at it, so only once.
     const Vec2 p = touch->getLocation();
-    if (phase == 1) {
-        for (int k = 0; k < kSlices; ++k) {
-            eng::Sprite* slice = plateSlices_[k];
-            if (kitchen::contains(slice, p) && kitchen::isIdle(slice) && slice->isVisible()) {
-                selectedSlice = k;
-                break;
-            }
-        }
-    } else if (phase == 2) {
-        // The lever works only while the arrow points at it, so only once.
-        if (kitchen::contains(lever_, p) && hintArrow_->isVisible() && !kitchen::isIdle(hintArrow_))
-            pressLever();
-    } else if (phase == 3) {
-        for (int k = 0; k < kSlices; ++k) {
-            eng::Sprite* toast = slotToasts_[k];
-            if (!kitchen::contains(toast, p) || !kitchen::isIdle(toast) || !toast->isVisible()) continue;
-            if (!kitchen::isUsed(toast)) {
-                // The first touch only lifts the toast out of its slot.
-                toast->setTag(kitchen::kUsedTag);
-                toast->runAction(eng::MoveBy::create(kToastLiftSeconds, {0, kToastLift}));
-            } else {
-                selectedSlice = k;
-                toast->setLocalZOrder(1);
-            }
-            break;
-        }
-    }
-    // A touch that hits nothing is taken too, and does nothing.
-    return true;
+    if (phase == 2 && kitchen::contains(lever_, p) && hintArrow_->isVisible() && !kitchen::isIdle(hintArrow_))
+        pressLever();
+    return StepScene::touchBegan(touch);
 }
 
-void SceneMenu4BechamelEggMuffinStep1::touchMoved(eng::Touch* touch) {
-    if (selectedSlice == -1) return;
-    (phase == 1 ? plateSlices_ : slotToasts_)[selectedSlice]->setPosition(touch->getLocation());
-}
-
-void SceneMenu4BechamelEggMuffinStep1::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (selectedSlice == -1) return;
-    if (phase == 1)
-        dropSlice();
-    else if (phase == 3)
-        dropToast();
-}
-
-void SceneMenu4BechamelEggMuffinStep1::dropSlice() {
-    eng::Sprite* slice = plateSlices_[selectedSlice];
-    const int taken = selectedSlice;
-    selectedSlice = -1;
-    if (!kitchen::overlaps(slice, toasterBack_) || counter >= kSlices) {
-        slice->setPosition(plateSpots[taken]);
-        return;
-    }
+void SceneMenu4BechamelEggMuffinStep1::dropSlice(int taken) {
+    eng::Sprite* slice = plateSlices_[taken];
     // Slots fill in order, whichever slice comes first.
     const int k = counter++;
     const Vec2 slot = toasterSlots[k];
@@ -250,14 +240,8 @@ void SceneMenu4BechamelEggMuffinStep1::pressLever() {
     }
 }
 
-void SceneMenu4BechamelEggMuffinStep1::dropToast() {
-    const int taken = selectedSlice;
-    selectedSlice = -1;
+void SceneMenu4BechamelEggMuffinStep1::dropToast(int taken) {
     eng::Sprite* toast = slotToasts_[taken];
-    if (!kitchen::overlaps(toast, plate_) || counter >= kSlices) {
-        toast->setPosition(toasterSlots[taken] + Vec2(0, kToastLift));
-        return;
-    }
     // Plate spots fill in order, whichever toast comes first.
     const int k = counter++;
     const Vec2 spot = plateSpots[k];

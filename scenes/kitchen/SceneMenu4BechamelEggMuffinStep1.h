@@ -26,11 +26,6 @@ protected:
     bool startsRecipe() const override { return true; }
     bool switchesInstantly() const override { return true; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return selectedSlice != -1; }
-
 private:
     void lonceng();
     void title();
@@ -41,12 +36,14 @@ private:
     void step3Masuk();
 
     void pressLever();
-    void dropSlice();
-    void dropToast();
+    // The lever is pressed by a touch, not dragged.
+    bool touchBegan(eng::Touch* touch) override;
+    void declareDraggables();
+    void dropSlice(int taken);
+    void dropToast(int taken);
 
-    int phase = 1;           // 1 bread into the toaster, 2 lever, 3 toast onto the plate
-    int counter = 0;         // slices placed in the current sub-step, 0..2
-    int selectedSlice = -1;  // the slice (phase 1) or toast (phase 3) being dragged
+    int phase = 1;    // 1 bread into the toaster, 2 lever, 3 toast onto the plate
+    int counter = 0;  // slices placed in the current sub-step, 0..2
     std::array<eng::Vec2, kSlices> toasterSlots{};
     std::array<eng::Vec2, kSlices> plateSpots{};
 

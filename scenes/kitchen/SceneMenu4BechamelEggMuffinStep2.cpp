@@ -93,6 +93,7 @@ void SceneMenu4BechamelEggMuffinStep2::buildScene() {
     guideLine_->setScaleY(kGuideLineStretch);
     guideLine_->setVisible(false);
     knife_ = addSprite(kKnife, at(kKnifeHome.x, kKnifeHome.y));
+    declareDraggables();
 }
 
 void SceneMenu4BechamelEggMuffinStep2::openScene() {
@@ -143,79 +144,67 @@ void SceneMenu4BechamelEggMuffinStep2::resetPiring() {
     plate_->initWithFile(kPlateForHalves);
 }
 
-// --- touches
+// --- what can be dragged
 
-bool SceneMenu4BechamelEggMuffinStep2::touchBegan(eng::Touch* touch) {
-    const Vec2 p = touch->getLocation();
-    if (phase == 1) {
-        const int k = kitchen::pickFree(wholeToasts_, p);
-        if (k != -1) {
-            selectedSlice = k;
-            toastMask_->setLocalZOrder(1);
-        }
-    } else if (phase == 2) {
-        if (kitchen::contains(knife_, p) && kitchen::isIdle(knife_)) {
-            knifeHeld_ = true;
-            guideLine_->setVisible(true);
-            guideLine_->setLocalZOrder(1);
-            knife_->initWithFile(kKnifeHeld);
-            knife_->setRotation(kKnifeHeldTurn);
-            knife_->setLocalZOrder(1);
-        }
-    } else if (phase == 3) {
-        for (int k = 0; k < kToasts; ++k) {
-            eng::Sprite* half = halvedToasts_[k];
-            if (half->isVisible() && kitchen::contains(half, p) && kitchen::isIdle(half) &&
-                !kitchen::isUsed(half)) {
-                selectedSlice = k;
-                half->setLocalZOrder(1);
-                break;
-            }
-        }
+void SceneMenu4BechamelEggMuffinStep2::declareDraggables() {
+    // A whole toast, from the plate onto the board; the mask over both toasts is what rises.
+    for (int k = 0; k < kToasts; ++k) {
+        drag::DraggableDef toast;
+        toast.name = "whole toast " + std::to_string(k + 1);
+        toast.node = wholeToasts_[k];
+        toast.lifted = toastMask_;
+        toast.lowers = true;
+        toast.takesTouches = [this] { return phase == 1; };
+        toast.targets = {drag::onto(board_, [this, k] { dropWholeToast(k); })};
+        toast.miss = drag::Miss::returnHome(kToastMoves);
+        toast.home = [this, k] { return kitchen::tablePoint(kToastSpots, k, verticalOffset); };
+        drags().add(toast);
     }
-    // A touch that hits nothing is taken too, and does nothing.
-    return true;
-}
-
-void SceneMenu4BechamelEggMuffinStep2::touchMoved(eng::Touch* touch) {
-    const Vec2 p = touch->getLocation();
-    if (knifeHeld_)
-        knife_->setPosition(p);
-    else if (selectedSlice != -1)
-        (phase == 1 ? wholeToasts_ : halvedToasts_)[selectedSlice]->setPosition(p);
-}
-
-void SceneMenu4BechamelEggMuffinStep2::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (knifeHeld_)
-        dropKnife();
-    else if (selectedSlice != -1)
-        phase == 1 ? dropWholeToast() : dropHalvedToast();
-}
-
-void SceneMenu4BechamelEggMuffinStep2::dropWholeToast() {
-    const int k = selectedSlice;
-    selectedSlice = -1;
-    toastMask_->setLocalZOrder(0);
-    eng::Sprite* toast = wholeToasts_[k];
-    if (kitchen::overlaps(toast, board_)) {
-        toast->runAction(eng::MoveTo::create(kToastMoves, at(kBoardPoint.x, kBoardPoint.y)));
-        boardToast = k;
-        phase = 2;
-    } else {
-        toast->runAction(
-            eng::MoveTo::create(kToastMoves, kitchen::tablePoint(kToastSpots, k, verticalOffset)));
-    }
-}
-
-void SceneMenu4BechamelEggMuffinStep2::dropKnife() {
-    knifeHeld_ = false;
-    knife_->setLocalZOrder(0);
+    // The knife, onto the guide line over a toast lying on the board; it is taken whether or not a
+    // toast is there, and shows the guide line while held.
+    drag::DraggableDef knife;
+    knife.name = "knife";
+    knife.node = knife_;
+    knife.pick.whileUnused = false;
+    knife.lifts = false;
+    knife.lowers = true;
+    knife.takesTouches = [this] { return phase == 2; };
+    knife.onTake = [this](eng::Vec2) {
+        guideLine_->setVisible(true);
+        guideLine_->setLocalZOrder(1);
+        knife_->initWithFile(kKnifeHeld);
+        knife_->setRotation(kKnifeHeldTurn);
+        knife_->setLocalZOrder(1);
+    };
     // Only a toast lying on the board can be cut, and only two toasts are there to cut.
-    if (kitchen::overlaps(knife_, guideLine_) && boardToast != -1 && counter < kToasts) {
-        cut();
-        return;
+    knife.targets = {drag::onto(
+        guideLine_, [this] { cut(); }, [this] { return boardToast != -1 && counter < kToasts; })};
+    knife.miss = drag::Miss::stay();
+    knife.onMiss = [this] { sendKnifeHome(); };
+    drags().add(knife);
+    // A halved toast, onto the plate.
+    for (int k = 0; k < kToasts; ++k) {
+        drag::DraggableDef half;
+        half.name = "halved toast " + std::to_string(k + 1);
+        half.node = halvedToasts_[k];
+        half.pick.whileShown = true;
+        half.takesTouches = [this] { return phase == 3; };
+        half.usedOnDrop = true;
+        half.targets = {drag::onto(
+            plate_, [this, k] { dropHalvedToast(k); }, [this] { return counter < kToasts; })};
+        half.miss = drag::Miss::returnHome(kHalfMoves);
+        half.home = [this, k] { return kitchen::tablePoint(kHalfWaits, k, verticalOffset); };
+        drags().add(half);
     }
+}
+
+void SceneMenu4BechamelEggMuffinStep2::dropWholeToast(int k) {
+    wholeToasts_[k]->runAction(eng::MoveTo::create(kToastMoves, at(kBoardPoint.x, kBoardPoint.y)));
+    boardToast = k;
+    phase = 2;
+}
+
+void SceneMenu4BechamelEggMuffinStep2::sendKnifeHome() {
     knife_->runAction(
         seq({eng::Spawn::create({eng::MoveTo::create(kKnifeHomeSeconds, at(kKnifeHome.x, kKnifeHome.y)),
                                  eng::RotateTo::create(kKnifeHomeSeconds, 0.f)}),
@@ -266,17 +255,9 @@ void SceneMenu4BechamelEggMuffinStep2::cut() {
         {delay(kPlateReturnsAfter), call([this] { bahanMasuk(); }), slideBy(kKnifeParked, kSlideSeconds)}));
 }
 
-void SceneMenu4BechamelEggMuffinStep2::dropHalvedToast() {
-    const int k = selectedSlice;
-    selectedSlice = -1;
-    eng::Sprite* half = halvedToasts_[k];
-    if (!kitchen::overlaps(half, plate_) || counter >= kToasts) {
-        half->runAction(eng::MoveTo::create(kHalfMoves, kitchen::tablePoint(kHalfWaits, k, verticalOffset)));
-        return;
-    }
+void SceneMenu4BechamelEggMuffinStep2::dropHalvedToast(int k) {
     const int place = counter++;
-    half->setTag(kitchen::kUsedTag);
-    half->runAction(
+    halvedToasts_[k]->runAction(
         seq({eng::MoveTo::create(kHalfMoves, kitchen::tablePoint(kHalfOnPlate, place, verticalOffset)),
              call([this] { sPindah(); })}));
     if (counter < kToasts) return;

@@ -25,11 +25,6 @@ protected:
     void afterOpening() override;
     std::string nextSceneName() const override { return "SceneMenu4BechamelEggMuffinStep3"; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return selectedSlice != -1 || knifeHeld_; }
-
 private:
     void subtitle();
     void sPotong();
@@ -39,16 +34,15 @@ private:
     void resetPisau();
     void resetPiring();
 
-    void dropWholeToast();
-    void dropKnife();
+    void declareDraggables();
+    void dropWholeToast(int k);
+    void sendKnifeHome();
     void cut();
-    void dropHalvedToast();
+    void dropHalvedToast(int k);
 
-    int phase = 1;           // 1 toast onto the board, 2 cut, 3 halves onto the plate
-    int selectedSlice = -1;  // whole toast (phase 1) or halved toast (phase 3) being dragged
-    int boardToast = -1;     // the whole toast lying on the board
-    int counter = 0;         // toasts cut, then halves placed
-    bool knifeHeld_ = false;
+    int phase = 1;        // 1 toast onto the board, 2 cut, 3 halves onto the plate
+    int boardToast = -1;  // the whole toast lying on the board
+    int counter = 0;      // toasts cut, then halves placed
 
     eng::Sprite* board_ = nullptr;
     eng::Sprite* plate_ = nullptr;

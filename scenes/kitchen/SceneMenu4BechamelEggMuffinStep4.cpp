@@ -164,6 +164,7 @@ void SceneMenu4BechamelEggMuffinStep4::buildScene() {
     pourStream_->setPosition(at(kPourStreamAt.x, kPourStreamAt.y));
     pourStream_->setVisible(false);
     addChild(pourStream_);
+    declareDraggables();
 }
 
 void SceneMenu4BechamelEggMuffinStep4::openScene() {
@@ -256,72 +257,57 @@ void SceneMenu4BechamelEggMuffinStep4::moveClosing() {
 
 // --- touches
 
-bool SceneMenu4BechamelEggMuffinStep4::touchBegan(eng::Touch* touch) {
-    const Vec2 p = touch->getLocation();
-    if (phase == 1) {
-        const int cup = kitchen::takeCupAt(cups_, stacks_, p);
-        if (cup != -1) {
-            selectedCup = cup;
-            returnPoint = cups_[cup]->getPosition();
-        }
-    } else if (phase == 2) {
-        const int k = kitchen::pickFree(toasts_, p);
-        if (k != -1) selectedCup = k;
-    } else if (phase == 3) {
-        if (counter < kCups && kitchen::contains(bowl_, p) && kitchen::isIdle(bowl_)) {
-            bowlShadow_->setVisible(false);
-            bowlHeld_ = true;
-        }
+void SceneMenu4BechamelEggMuffinStep4::declareDraggables() {
+    kitchen::declareCups(drags(), {.cups = cups_,
+                                   .stacks = stacks_,
+                                   .tray = trayBack_,
+                                   .takesTouches = [this] { return phase == 1; },
+                                   .onDrop = [this](int k) { dropCup(k); },
+                                   .afterRelease = [this] { afterCup(); }});
+    // Each toast piece goes into the cup of its own index, wherever on the tray it is let go.
+    for (int e = 0; e < kCups; ++e) {
+        drag::DraggableDef toast;
+        toast.name = "toast " + std::to_string(e + 1);
+        toast.node = toasts_[e];
+        toast.lifts = false;
+        toast.takesTouches = [this] { return phase == 2; };
+        toast.usedOnDrop = true;
+        toast.targets = {drag::onto(trayBack_, [this, e] { dropToast(e); })};
+        toast.home = [this, e] { return kitchen::tablePoint(kToastPlaces, e, verticalOffset); };
+        drags().add(toast);
     }
-    // A touch that hits nothing is taken too, and does nothing.
-    return true;
+    // The bowl pours into the holes in order, wherever on the tray it is let go; it has nothing more
+    // to give once the four cups are full.
+    drag::DraggableDef bowl;
+    bowl.name = "bechamel bowl";
+    bowl.node = bowl_;
+    bowl.shadow = bowlShadow_;
+    bowl.pick.whileUnused = false;
+    bowl.lifts = false;
+    bowl.takesTouches = [this] { return phase == 3 && counter < kCups; };
+    bowl.targets = {drag::onto(
+        trayBack_, [this] { dropBowl(); }, [this] { return counter < kCups; })};
+    bowl.home = [this] { return at(kBowlAt.x, kBowlAt.y); };
+    drags().add(bowl);
 }
 
-void SceneMenu4BechamelEggMuffinStep4::touchMoved(eng::Touch* touch) {
-    const Vec2 p = touch->getLocation();
-    if (bowlHeld_)
-        bowl_->setPosition(p);
-    else if (selectedCup != -1)
-        (phase == 1 ? cups_ : toasts_)[selectedCup]->setPosition(p);
-}
-
-void SceneMenu4BechamelEggMuffinStep4::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (bowlHeld_)
-        dropBowl();
-    else if (selectedCup != -1)
-        phase == 1 ? dropCup() : dropToast();
-}
-
-void SceneMenu4BechamelEggMuffinStep4::dropCup() {
-    const int k = selectedCup;
-    selectedCup = -1;
+void SceneMenu4BechamelEggMuffinStep4::dropCup(int k) {
     eng::Sprite* cup = cups_[k];
-    if (kitchen::overlaps(cup, trayBack_)) {
-        cup->setTag(kitchen::kUsedTag);
-        cup->runAction(kitchen::cupIntoSlot(cupSlots[k], kAboveSlot, kDropsIn,
-                                            (k == 0 || k == 3) ? -kCupTilt : kCupTilt,
-                                            {eng::Hide::create(), call([this] { sJatuh(); })}));
-        kitchen::showSlotCup(trayCups_[k].back, trayCups_[k].front);
-    } else {
-        kitchen::putCupBack(cups_, stacks_, k, returnPoint);
-    }
+    cup->runAction(kitchen::cupIntoSlot(cupSlots[k], kAboveSlot, kDropsIn,
+                                        (k == 0 || k == 3) ? -kCupTilt : kCupTilt,
+                                        {eng::Hide::create(), call([this] { sJatuh(); })}));
+    kitchen::showSlotCup(trayCups_[k].back, trayCups_[k].front);
+}
+
+void SceneMenu4BechamelEggMuffinStep4::afterCup() {
     if (toastStarted_ || !kitchen::allUsed(cups_)) return;
     toastStarted_ = true;
     runAction(seq({delay(kNextStepAfter), call([this] { step2Masuk(); })}));
 }
 
-void SceneMenu4BechamelEggMuffinStep4::dropToast() {
-    const int e = selectedCup;
-    selectedCup = -1;
-    eng::Sprite* toast = toasts_[e];
-    if (!kitchen::overlaps(toast, trayBack_)) {
-        toast->setPosition(kitchen::tablePoint(kToastPlaces, e, verticalOffset));
-        return;
-    }
+void SceneMenu4BechamelEggMuffinStep4::dropToast(int e) {
     ++counter;
-    toast->setTag(kitchen::kUsedTag);
-    // Each piece goes into the cup of its own index.
+    eng::Sprite* toast = toasts_[e];
     toast->runAction(
         seq({eng::MoveTo::create(kToSlot, cupSlots[e] + Vec2(0.f, kAboveSlot)),
              eng::MoveBy::create(kIntoSlot, kDropsIn), eng::Hide::create(), call([this] { sJatuh(); })}));
@@ -335,12 +321,6 @@ void SceneMenu4BechamelEggMuffinStep4::dropToast() {
 }
 
 void SceneMenu4BechamelEggMuffinStep4::dropBowl() {
-    bowlHeld_ = false;
-    if (!kitchen::overlaps(bowl_, trayBack_) || counter >= kCups) {
-        bowl_->setPosition(at(kBowlAt.x, kBowlAt.y));
-        bowlShadow_->setVisible(true);
-        return;
-    }
     // The pours fill the holes in order, wherever on the tray the bowl is let go.
     const int f = counter++;
     const float c = static_cast<float>(counter);

@@ -28,11 +28,6 @@ protected:
     // The oven picks its pictures from the recipe in it.
     void beforeClosing() override;
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return selectedCup != -1 || bowlHeld_; }
-
 private:
     void subtitle();
     void bahanMasuk();
@@ -44,8 +39,10 @@ private:
     void step3Masuk();
     void moveClosing();
 
-    void dropCup();
-    void dropToast();
+    void declareDraggables();
+    void dropCup(int k);
+    void afterCup();
+    void dropToast(int e);
     void dropBowl();
     void liftTray();
 
@@ -58,12 +55,9 @@ private:
         eng::Sprite* front = nullptr;
     };
 
-    int phase = 1;         // 1 place cups, 2 toast into cups, 3 pour
-    int selectedCup = -1;  // cup (phase 1) or toast piece (phase 2) being dragged
-    int counter = 0;       // toast pieces placed, then cups filled
+    int phase = 1;    // 1 place cups, 2 toast into cups, 3 pour
+    int counter = 0;  // toast pieces placed, then cups filled
     std::array<eng::Vec2, kCups> cupSlots{};
-    eng::Vec2 returnPoint;
-    bool bowlHeld_ = false;
     bool trayRaisedOnce_ = false;
     bool toastStarted_ = false;  // all cups are in the tray and the toast is on its way
     int pourSoundId = -1;

@@ -108,6 +108,7 @@ void SceneMenu6BakedCheesePotatoStep2::buildScene() {
         scrapingLines_[k] = addSprite(kScrapingLine, at(kScrapingLineAt[k].x, kScrapingLineAt[k].y));
         scrapingLines_[k]->setVisible(false);
     }
+    declareDraggables();
 }
 
 void SceneMenu6BakedCheesePotatoStep2::openScene() {
@@ -163,72 +164,82 @@ void SceneMenu6BakedCheesePotatoStep2::ubahKentangPotong(int half) {
 
 // --- touches
 
-bool SceneMenu6BakedCheesePotatoStep2::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (phase == 1) {
-        dragIndex = pickFree(potatoes_, p);
-        if (dragIndex != -1) potatoes_[static_cast<std::size_t>(dragIndex)]->setLocalZOrder(1);
-    } else if (phase == 2) {
-        if (contains(knife_, p) && isIdle(knife_)) {
-            knifeShadow_->setVisible(false);
-            dragging = true;
-            knife_->initWithFile(kKnifeHeld);
-            knife_->setRotation(kKnifeUpright);
-            for (eng::Sprite* line : cuttingLines_) {
-                if (isUsed(line)) continue;
-                line->setLocalZOrder(1);
-                line->setVisible(true);
-            }
-            knife_->setLocalZOrder(1);
+void SceneMenu6BakedCheesePotatoStep2::declareDraggables() {
+    for (std::size_t k = 0; k < potatoes_.size(); ++k) {
+        drag::DraggableDef potato;
+        potato.name = "potato " + std::to_string(k + 1);
+        potato.node = potatoes_[k];
+        potato.lowers = true;
+        potato.takesTouches = [this] { return phase == 1; };
+        potato.usedOnDrop = true;
+        potato.targets = {drag::onto(board_, [this, k] {
+            potatoes_[k]->runAction(
+                seq({eng::MoveTo::create(kGlideSeconds, cuttingSpots_[k]), call([this] { sPindah(); })}));
+        })};
+        potato.home = [this, k] { return potatoHomes_[k]; };
+        potato.onMiss = [this] { bringToFront(bowlFront_); };
+        potato.afterRelease = [this] { afterPotato(); };
+        drags().add(potato);
+    }
+    // The knife cuts along the first line it is over that is not cut yet; it shows the lines while
+    // held, and glides home on a miss.
+    drag::DraggableDef knife;
+    knife.name = "knife";
+    knife.node = knife_;
+    knife.shadow = knifeShadow_;
+    knife.shadowReturns = false;
+    knife.pick.whileUnused = false;
+    knife.lifts = false;
+    knife.lowers = true;
+    knife.takesTouches = [this] { return phase == 2; };
+    knife.onTake = [this](eng::Vec2) {
+        knife_->initWithFile(kKnifeHeld);
+        knife_->setRotation(kKnifeUpright);
+        for (eng::Sprite* line : cuttingLines_) {
+            if (isUsed(line)) continue;
+            line->setLocalZOrder(1);
+            line->setVisible(true);
         }
-    } else if (phase == 3) {
-        if (contains(spoon_, p) && isIdle(spoon_)) {
-            spoon_->setLocalZOrder(1);
-            spoon_->setRotation(0.f);
-            spoonShadow_->setVisible(false);
-            spoonDragging_ = true;
-            for (eng::Sprite* line : scrapingLines_)
-                if (!isUsed(line)) line->setVisible(true);
-        }
+        knife_->setLocalZOrder(1);
+    };
+    for (std::size_t i = 0; i < cuttingLines_.size(); ++i) {
+        eng::Sprite* line = cuttingLines_[i];
+        knife.targets.push_back(drag::onto(
+            line,
+            [this, line, i] {
+                line->setVisible(false);
+                line->setTag(kUsedTag);
+                cut(static_cast<int>(i), allUsed(cuttingLines_));
+            },
+            [line] { return !isUsed(line); }));
     }
-    return true;
+    knife.miss = drag::Miss::stay();
+    knife.onMiss = [this] { sendKnifeHome(); };
+    drags().add(knife);
+    // The spoon scrapes along the last line it is over that is not scraped yet.
+    drag::DraggableDef spoon;
+    spoon.name = "spoon";
+    spoon.node = spoon_;
+    spoon.shadow = spoonShadow_;
+    spoon.shadowReturns = false;
+    spoon.pick.whileUnused = false;
+    spoon.takesTouches = [this] { return phase == 3; };
+    spoon.onTake = [this](eng::Vec2) {
+        spoon_->setRotation(0.f);
+        for (eng::Sprite* line : scrapingLines_)
+            if (!isUsed(line)) line->setVisible(true);
+    };
+    for (int i = static_cast<int>(scrapingLines_.size()) - 1; i >= 0; --i) {
+        eng::Sprite* line = scrapingLines_[static_cast<std::size_t>(i)];
+        spoon.targets.push_back(drag::onto(
+            line, [this, i] { scrape(i); }, [line] { return !isUsed(line); }));
+    }
+    spoon.miss = drag::Miss::stay();
+    spoon.onMiss = [this] { sendSpoonHome(); };
+    drags().add(spoon);
 }
 
-void SceneMenu6BakedCheesePotatoStep2::touchMoved(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (dragIndex != -1) {
-        potatoes_[static_cast<std::size_t>(dragIndex)]->setPosition(p);
-    } else if (dragging) {
-        knife_->setPosition(p);
-    } else if (spoonDragging_) {
-        spoon_->setPosition(p);
-    }
-}
-
-void SceneMenu6BakedCheesePotatoStep2::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (dragIndex != -1) {
-        dropPotato();
-    } else if (dragging) {
-        dropKnife();
-    } else if (spoonDragging_) {
-        dropSpoon();
-    }
-}
-
-void SceneMenu6BakedCheesePotatoStep2::dropPotato() {
-    const std::size_t k = static_cast<std::size_t>(dragIndex);
-    dragIndex = -1;
-    eng::Sprite* potato = potatoes_[k];
-    potato->setLocalZOrder(0);
-    if (overlaps(potato, board_)) {
-        potato->setTag(kUsedTag);
-        potato->runAction(
-            seq({eng::MoveTo::create(kGlideSeconds, cuttingSpots_[k]), call([this] { sPindah(); })}));
-    } else {
-        potato->setPosition(potatoHomes_[k]);
-        bringToFront(bowlFront_);
-    }
+void SceneMenu6BakedCheesePotatoStep2::afterPotato() {
     // The second potato on the board brings the knife, once.
     if (phase != 1 || !allUsed(potatoes_)) return;
     phase = 2;
@@ -245,22 +256,10 @@ void SceneMenu6BakedCheesePotatoStep2::dropPotato() {
     knifeShadow_->runAction(seq({delay(kKnifeComesAfter), slideBy(-kToolsParked, kSlideSeconds)}));
 }
 
-void SceneMenu6BakedCheesePotatoStep2::dropKnife() {
-    knife_->setLocalZOrder(0);
-    dragging = false;
-    int line = -1;
-    for (std::size_t i = 0; i < cuttingLines_.size() && line == -1; ++i) {
-        if (overlaps(cuttingLines_[i], knife_) && !isUsed(cuttingLines_[i])) line = static_cast<int>(i);
-    }
-    if (line == -1) {
-        knife_->runAction(seq({eng::MoveTo::create(kGlideSeconds, at(kKnifeHome.x, kKnifeHome.y)),
-                               call([this] { resetPisau(); })}));
-        knifeShadow_->runAction(seq({delay(kGlideSeconds), eng::Show::create()}));
-        return;
-    }
-    cuttingLines_[static_cast<std::size_t>(line)]->setVisible(false);
-    cuttingLines_[static_cast<std::size_t>(line)]->setTag(kUsedTag);
-    cut(line, allUsed(cuttingLines_));
+void SceneMenu6BakedCheesePotatoStep2::sendKnifeHome() {
+    knife_->runAction(seq({eng::MoveTo::create(kGlideSeconds, at(kKnifeHome.x, kKnifeHome.y)),
+                           call([this] { resetPisau(); })}));
+    knifeShadow_->runAction(seq({delay(kGlideSeconds), eng::Show::create()}));
 }
 
 void SceneMenu6BakedCheesePotatoStep2::cut(int line, bool last) {
@@ -293,15 +292,7 @@ void SceneMenu6BakedCheesePotatoStep2::cut(int line, bool last) {
     potatoes_[k]->runAction(seq({delay(kHalvesShow), eng::Hide::create()}));
 }
 
-void SceneMenu6BakedCheesePotatoStep2::dropSpoon() {
-    spoonDragging_ = false;
-    for (int i = static_cast<int>(scrapingLines_.size()) - 1; i >= 0; --i) {
-        eng::Sprite* line = scrapingLines_[static_cast<std::size_t>(i)];
-        if (overlaps(line, spoon_) && !isUsed(line)) {
-            scrape(i);
-            return;
-        }
-    }
+void SceneMenu6BakedCheesePotatoStep2::sendSpoonHome() {
     spoon_->runAction(eng::MoveTo::create(kGlideSeconds, at(kSpoonHome.x, kSpoonHome.y)));
     spoonShadow_->runAction(seq({delay(kGlideSeconds), eng::Show::create()}));
 }

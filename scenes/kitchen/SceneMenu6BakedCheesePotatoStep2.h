@@ -20,11 +20,6 @@ protected:
     void afterOpening() override;
     std::string nextSceneName() const override { return "SceneMenu6BakedCheesePotatoStep3"; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return dragIndex != -1 || dragging || spoonDragging_; }
-
 private:
     void resetPisau();
     void ubahKentangPotong(int half);
@@ -35,16 +30,14 @@ private:
     void sPindah();
     void sKerok();
 
-    void dropPotato();
-    void dropKnife();
+    void declareDraggables();
+    void afterPotato();
+    void sendKnifeHome();
     void cut(int line, bool last);
-    void dropSpoon();
+    void sendSpoonHome();
     void scrape(int line);
 
     int phase = 1;
-    int dragIndex = -1;
-    bool dragging = false;        // the knife
-    bool spoonDragging_ = false;  // the spoon
     std::array<eng::Vec2, 2> cuttingSpots_{};
     std::array<eng::Vec2, 2> potatoHomes_{};
     int scrapeCount_ = 0;

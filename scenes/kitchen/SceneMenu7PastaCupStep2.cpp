@@ -123,13 +123,7 @@ void SceneMenu7PastaCupStep2::buildScene() {
 
     stirring_.setUp(spatula_, saltPowder_, beefPieces_);
 
-    // Tried in this order when a touch begins.
-    ingredients_ = {{
-        {beefContainer_, nullptr, [this] { dropBeef(); }},
-        {sauce_, sauceShadow_, [this] { dropSauce(); }},
-        {salt_, saltShadow_, [this] { dropSalt(); }},
-        {onionBowl_, onionShadow_, [this] { dropOnion(); }},
-    }};
+    declareDraggables();
 }
 
 void SceneMenu7PastaCupStep2::openScene() {
@@ -177,58 +171,25 @@ void SceneMenu7PastaCupStep2::subtitle() {
     GlobalVar::playEffect("sfx/menu7_step2");
 }
 
-// --- touches
+// --- what can be dragged
 
-bool SceneMenu7PastaCupStep2::isHolding() const {
-    return held_ != -1 || spatulaDragging_;
+void SceneMenu7PastaCupStep2::declareDraggables() {
+    const auto inPhase = [this](int n) { return [this, n] { return phase == n; }; };
+    // Each ingredient counts towards the stirring.
+    const auto into = [this](std::function<void()> drop) { return [this, drop] { addIngredient(drop); }; };
+    drags().add(
+        panIngredient("beef", beefContainer_, nullptr, pan_, inPhase(1), into([this] { dropBeef(); })));
+    drags().add(
+        panIngredient("sauce", sauce_, sauceShadow_, pan_, inPhase(1), into([this] { dropSauce(); })));
+    drags().add(panIngredient("salt", salt_, saltShadow_, pan_, inPhase(1), into([this] { dropSalt(); })));
+    drags().add(
+        panIngredient("onion", onionBowl_, onionShadow_, pan_, inPhase(1), into([this] { dropOnion(); })));
+    drags().add(panSpatula(spatula_, true, inPhase(2), [this](eng::Vec2 p) { stir(p); }));
 }
 
-bool SceneMenu7PastaCupStep2::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->location;
-    if (phase == 1) {
-        for (std::size_t k = 0; k < ingredients_.size(); ++k) {
-            Ingredient& in = ingredients_[k];
-            if (isUsed(in.item) || !isIdle(in.item) || !contains(in.item, p)) continue;
-            in.dragging = true;
-            held_ = static_cast<int>(k);
-            dragStart = in.item->getPosition();
-            in.item->setLocalZOrder(1);
-            if (in.shadow) in.shadow->setVisible(false);
-            break;
-        }
-    } else if (phase == 2 && !spatulaDragging_ && !isUsed(spatula_) && isIdle(spatula_) &&
-               contains(spatula_, p)) {
-        spatulaDragging_ = true;
-        dragStart = spatula_->getPosition();
-        spatula_->setLocalZOrder(1);
-    }
-    // Every touch is accepted, even one that takes nothing.
-    return true;
-}
-
-void SceneMenu7PastaCupStep2::touchMoved(eng::Touch* touch) {
-    if (held_ != -1) {
-        ingredients_[static_cast<std::size_t>(held_)].item->setPosition(touch->location);
-    } else if (spatulaDragging_) {
-        stir(touch->location);
-    }
-}
-
-void SceneMenu7PastaCupStep2::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    // Once taken, the spatula stays taken until the stirring is done.
-    if (held_ == -1) return;
-    Ingredient& in = ingredients_[static_cast<std::size_t>(held_)];
-    held_ = -1;
-    in.dragging = false;
-    if (!overlaps(in.item, pan_)) {
-        in.item->setPosition(dragStart);
-        if (in.shadow) in.shadow->setVisible(true);
-        return;
-    }
-    in.item->setTag(kUsedTag);
+void SceneMenu7PastaCupStep2::addIngredient(const std::function<void()>& drop) {
     ingredientsAdded = std::min(ingredientsAdded + 1, kIngredients);
-    in.drop();
+    drop();
     if (phase == 1 && ingredientsAdded == kIngredients) {
         phase = 2;
         spatula_->runAction(seq({
@@ -263,14 +224,14 @@ void SceneMenu7PastaCupStep2::dropBeef() {
 void SceneMenu7PastaCupStep2::dropSalt() {
     // The salt pours silently.
     pourShaker(
-        this, salt_, saltPowder_, pan_->getPosition(), dragStart, kLeaveRight,
+        this, salt_, saltPowder_, pan_->getPosition(), drags().takenFrom(), kLeaveRight,
         [this] { soundNow(kSoundSalt); }, [this] { bahanMasuk(); });
 }
 
 void SceneMenu7PastaCupStep2::dropOnion() {
     freeze();
     pourOnion(
-        this, verticalOffset, onionBowl_, onionPieces_, pan_->getPosition(), dragStart, stirring_,
+        this, verticalOffset, onionBowl_, onionPieces_, pan_->getPosition(), drags().takenFrom(), stirring_,
         [this] {
             unfreeze();
             bahanMasuk();
@@ -285,7 +246,7 @@ void SceneMenu7PastaCupStep2::stir(eng::Vec2 p) {
 }
 
 void SceneMenu7PastaCupStep2::finishStirring() {
-    spatulaDragging_ = false;
+    drags().release();
     nextScene = 1;
     stirring_.finish(kSpatulaPark, kSpatulaLeaves, [this] { playClosing(); });
 }

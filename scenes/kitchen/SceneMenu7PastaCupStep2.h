@@ -29,11 +29,6 @@ protected:
     void afterOpening() override;
     std::string nextSceneName() const override { return "SceneMenu7PastaCupStep3"; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override;
-
 private:
     void soundEffect();
     void resetSaus();
@@ -42,6 +37,8 @@ private:
     void soundNow(int choice);
     eng::Action* soundLater(int choice);
 
+    void declareDraggables();
+    void addIngredient(const std::function<void()>& drop);
     void dropSauce();
     void dropBeef();
     void dropSalt();
@@ -51,18 +48,8 @@ private:
 
     // The ingredients by drag flag: the item, its shadow (hidden while it is held) and what a
     // drop on the pan does.
-    struct Ingredient {
-        eng::Sprite* item = nullptr;
-        eng::Sprite* shadow = nullptr;
-        std::function<void()> drop;
-        bool dragging = false;
-    };
 
     int phase = 1;  // 1 ingredients, 2 stirring
-    std::array<Ingredient, kIngredients> ingredients_{};
-    int held_ = -1;  // the ingredient being dragged
-    bool spatulaDragging_ = false;
-    eng::Vec2 dragStart;
     int ingredientsAdded = 0;
     int soundChoice = -1;
     kitchen::PanStirring stirring_;  // the stir level and the pan contents

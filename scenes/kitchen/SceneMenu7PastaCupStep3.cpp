@@ -184,6 +184,7 @@ void SceneMenu7PastaCupStep3::buildScene() {
     spoonful_ = eng::Sprite::create(kSpoonful);
     spoonful_->setPosition(at(kSpoonfulAt.x, kSpoonfulAt.y));
     CustomVar::addChildToParent(spoon_, spoonful_);
+    declareDraggables();
 }
 
 void SceneMenu7PastaCupStep3::openScene() {
@@ -263,88 +264,64 @@ void SceneMenu7PastaCupStep3::step4Masuk() {
     slideAll({sauceBack_, sauceFront_, sauceInBowl_, spoon_}, -kPark);
 }
 
-// --- touches
+// --- what can be dragged
 
-bool SceneMenu7PastaCupStep3::isHolding() const {
-    return dragIndex != -1 || mushroomDragIndex_ != -1 || dragging || spoonDragging_;
-}
-
-bool SceneMenu7PastaCupStep3::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->location;
-    if (phase == 1) {
-        const int cup = takeCupAt(cups_, stacks_, p);
-        if (cup != -1) {
-            dragIndex = cup;
-            dragStart = cups_[static_cast<std::size_t>(cup)]->getPosition();
-        }
-    } else if (phase == 2) {
-        // The tongs are taken by their back or by their front, which stands out of it.
-        const bool touched = contains(tongs_, p) || contains(tongsFront_, tongs_->convertToNodeSpace(p));
-        if (portions < kSlots && isIdle(tongs_) && touched) {
-            dragging = true;
-            dragStart = tongs_->getPosition();
-            tongs_->setLocalZOrder(1);
-        }
-    } else if (phase == 3) {
-        const int hit = pickFree(mushrooms_, p);
-        if (hit != -1) {
-            mushroomDragIndex_ = hit;
-            eng::Sprite* mushroom = mushrooms_[static_cast<std::size_t>(hit)];
-            mushroom->setLocalZOrder(1);
-            dragStart = mushroom->getPosition();
-        }
-    } else if (phase == 4 && portions < kSlots && isIdle(spoon_) && contains(spoon_, p)) {
-        spoonDragging_ = true;
-        dragStart = spoon_->getPosition();
-        spoon_->setLocalZOrder(1);
+void SceneMenu7PastaCupStep3::declareDraggables() {
+    declareCups(drags(), {.cups = cups_,
+                          .stacks = stacks_,
+                          .tray = trayBack_,
+                          .takesTouches = [this] { return phase == 1; },
+                          .onDrop = [this](int k) { dropCup(k); },
+                          .afterRelease = [this] { afterCup(); }});
+    // The tongs and the spoon fill the slots in order, wherever on the tray they are let go, until
+    // every slot has its portion.
+    drag::DraggableDef tongs;
+    tongs.name = "tongs";
+    tongs.node = tongs_;
+    tongs.pick.whileUnused = false;
+    // The tongs are taken by their back or by their front, which stands out of it.
+    tongs.hit = [this](eng::Vec2 p) {
+        return contains(tongs_, p) || contains(tongsFront_, tongs_->convertToNodeSpace(p));
+    };
+    tongs.takesTouches = [this] { return phase == 2 && portions < kSlots; };
+    tongs.targets = {drag::onto(
+        trayBack_, [this] { dropTongs(); }, [this] { return portions < kSlots; })};
+    drags().add(tongs);
+    // Each mushroom goes to the slot with its own index.
+    for (std::size_t k = 0; k < mushrooms_.size(); ++k) {
+        drag::DraggableDef mushroom;
+        mushroom.name = "mushroom " + std::to_string(k + 1);
+        mushroom.node = mushrooms_[k];
+        mushroom.takesTouches = [this] { return phase == 3; };
+        mushroom.lowers = true;
+        mushroom.usedOnDrop = true;
+        mushroom.targets = {drag::onto(trayBack_, [this, k] { dropMushroom(static_cast<int>(k)); })};
+        mushroom.onMiss = [this] { missMushroom(); };
+        mushroom.afterRelease = [this] { afterMushroom(); };
+        drags().add(mushroom);
     }
-    // Every touch is accepted, even one that takes nothing.
-    return true;
-}
-
-void SceneMenu7PastaCupStep3::touchMoved(eng::Touch* touch) {
-    const eng::Vec2 p = touch->location;
-    if (dragIndex != -1) {
-        cups_[static_cast<std::size_t>(dragIndex)]->setPosition(p);
-    } else if (mushroomDragIndex_ != -1) {
-        mushrooms_[static_cast<std::size_t>(mushroomDragIndex_)]->setPosition(p);
-    } else if (dragging) {
-        tongs_->setPosition(p);
-    } else if (spoonDragging_) {
-        spoon_->setPosition(p);
-    }
-}
-
-void SceneMenu7PastaCupStep3::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (dragIndex != -1) {
-        dropCup();
-    } else if (mushroomDragIndex_ != -1) {
-        dropMushroom();
-    } else if (dragging) {
-        dropTongs();
-    } else if (spoonDragging_) {
-        dropSpoon();
-    }
+    drag::DraggableDef spoon;
+    spoon.name = "sauce spoon";
+    spoon.node = spoon_;
+    spoon.pick.whileUnused = false;
+    spoon.takesTouches = [this] { return phase == 4 && portions < kSlots; };
+    spoon.targets = {drag::onto(
+        trayBack_, [this] { dropSpoon(); }, [this] { return portions < kSlots; })};
+    drags().add(spoon);
 }
 
 // --- cups
 
-void SceneMenu7PastaCupStep3::dropCup() {
-    const int k = dragIndex;
+void SceneMenu7PastaCupStep3::dropCup(int k) {
     const std::size_t kk = static_cast<std::size_t>(k);
-    dragIndex = -1;
-    eng::Sprite* cup = cups_[kk];
-    if (overlaps(cup, trayBack_)) {
-        // Each cup goes to its own slot, wherever on the tray it is let go.
-        cup->setTag(kUsedTag);
-        cup->runAction(cupIntoSlot(slotAt_[kk], kAboveSlot, kCupDrops,
-                                   (k == 1 || k == 2) ? kCupTilt : -kCupTilt,
-                                   {call([this] { soundEffect(); }), eng::Hide::create()}));
-        showSlotCup(slots_[kk].cupBack, slots_[kk].cupFront);
-    } else {
-        putCupBack(cups_, stacks_, k, dragStart);
-    }
+    // Each cup goes to its own slot, wherever on the tray it is let go.
+    cups_[kk]->runAction(cupIntoSlot(slotAt_[kk], kAboveSlot, kCupDrops,
+                                     (k == 1 || k == 2) ? kCupTilt : -kCupTilt,
+                                     {call([this] { soundEffect(); }), eng::Hide::create()}));
+    showSlotCup(slots_[kk].cupBack, slots_[kk].cupFront);
+}
+
+void SceneMenu7PastaCupStep3::afterCup() {
     if (cupsDone_ || !allUsed(cups_)) return;
     cupsDone_ = true;
     runAction(seq({delay(kBetweenSteps), call([this] { step2Masuk(); })}));
@@ -353,11 +330,6 @@ void SceneMenu7PastaCupStep3::dropCup() {
 // --- pasta
 
 void SceneMenu7PastaCupStep3::dropTongs() {
-    dragging = false;
-    if (!overlaps(tongs_, trayBack_) || portions >= kSlots) {
-        tongs_->setPosition(dragStart);
-        return;
-    }
     // The portions fill the slots in order, wherever on the tray the tongs are let go.
     const std::size_t n = static_cast<std::size_t>(portions++);
     tongs_->runAction(seq({
@@ -366,7 +338,7 @@ void SceneMenu7PastaCupStep3::dropTongs() {
         delay(kTongsPause),
         call([this] { soundEffect(); }),
         eng::MoveBy::create(kToolMove, {0.f, kTongsDip}),
-        eng::MoveTo::create(kToolMove, dragStart),
+        eng::MoveTo::create(kToolMove, drags().takenFrom()),
     }));
     tongsLoad_->runAction(seq({
         delay(kPastaMovesAfter),
@@ -396,25 +368,23 @@ void SceneMenu7PastaCupStep3::dropTongs() {
 
 // --- mushrooms
 
-void SceneMenu7PastaCupStep3::dropMushroom() {
-    const std::size_t k = static_cast<std::size_t>(mushroomDragIndex_);
-    mushroomDragIndex_ = -1;
-    eng::Sprite* mushroom = mushrooms_[k];
-    mushroom->setLocalZOrder(0);
-    if (overlaps(mushroom, trayBack_)) {
-        // Each mushroom goes to the slot with its own index.
-        mushroom->setTag(kUsedTag);
-        mushroom->runAction(seq({
-            eng::MoveTo::create(kToolMove, slots_[k].mushroom->getPosition() + eng::Vec2(0.f, kAboveSlot)),
-            eng::MoveBy::create(kToolMove, kMushroomDrops),
-            eng::Hide::create(),
-            call([this] { soundEffect(); }),
-        }));
-        slots_[k].mushroom->runAction(seq({delay(kSlotMushroomShows), eng::Show::create()}));
-    } else {
-        mushroom->setPosition(dragStart);
-        bringToFront(mushroomFront_);
-    }
+void SceneMenu7PastaCupStep3::dropMushroom(int index) {
+    const std::size_t k = static_cast<std::size_t>(index);
+    // Each mushroom goes to the slot with its own index.
+    mushrooms_[k]->runAction(seq({
+        eng::MoveTo::create(kToolMove, slots_[k].mushroom->getPosition() + eng::Vec2(0.f, kAboveSlot)),
+        eng::MoveBy::create(kToolMove, kMushroomDrops),
+        eng::Hide::create(),
+        call([this] { soundEffect(); }),
+    }));
+    slots_[k].mushroom->runAction(seq({delay(kSlotMushroomShows), eng::Show::create()}));
+}
+
+void SceneMenu7PastaCupStep3::missMushroom() {
+    bringToFront(mushroomFront_);
+}
+
+void SceneMenu7PastaCupStep3::afterMushroom() {
     if (mushroomsDone_ || !allUsed(mushrooms_)) return;
     mushroomsDone_ = true;
     bahanMasuk();
@@ -425,11 +395,6 @@ void SceneMenu7PastaCupStep3::dropMushroom() {
 // --- sauce
 
 void SceneMenu7PastaCupStep3::dropSpoon() {
-    spoonDragging_ = false;
-    if (!overlaps(spoon_, trayBack_) || portions >= kSlots) {
-        spoon_->setPosition(dragStart);
-        return;
-    }
     // The spoonfuls fill the slots in order, wherever on the tray the spoon is let go.
     const std::size_t n = static_cast<std::size_t>(portions++);
     spoon_->runAction(seq({
@@ -437,7 +402,7 @@ void SceneMenu7PastaCupStep3::dropSpoon() {
         eng::RotateBy::create(kToolMove, -kSpoonTilt),
         delay(kSpoonPause),
         eng::RotateBy::create(kToolMove, kSpoonTilt),
-        eng::MoveTo::create(kToolMove, dragStart),
+        eng::MoveTo::create(kToolMove, drags().takenFrom()),
     }));
     spoonful_->runAction(seq({
         delay(kSpoonfulSlidesAfter),

@@ -30,11 +30,6 @@ protected:
     // The oven picks its pictures from the recipe in it.
     void beforeClosing() override;
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override;
-
 private:
     void step1Masuk();
     void step2Masuk();
@@ -44,9 +39,13 @@ private:
     void soundEffect();
     void bahanMasuk();
 
-    void dropCup();
+    void declareDraggables();
+    void dropCup(int k);
+    void afterCup();
     void dropTongs();
-    void dropMushroom();
+    void dropMushroom(int k);
+    void missMushroom();
+    void afterMushroom();
     void dropSpoon();
 
     // What stands in one slot of the tray, all hidden until it arrives.
@@ -58,12 +57,7 @@ private:
         eng::Sprite* cupFront = nullptr;
     };
 
-    int phase = 0;                // 1 cups, 2 pasta, 3 mushrooms, 4 sauce
-    int dragIndex = -1;           // the cup being dragged
-    int mushroomDragIndex_ = -1;  // the mushroom being dragged
-    bool dragging = false;        // the tongs are held
-    bool spoonDragging_ = false;
-    eng::Vec2 dragStart;
+    int phase = 0;     // 1 cups, 2 pasta, 3 mushrooms, 4 sauce
     int portions = 0;  // pasta portions or spoonfuls placed, 0..4
     int voice = 0;
     bool cupsDone_ = false, mushroomsDone_ = false;

@@ -152,12 +152,7 @@ void SceneMenu8CrispyMushroomInsideStep2::buildScene() {
 
     stirring_.setUp(spatula_, saltPowder_, beefPieces_);
 
-    draggables_[kHeldBeef] = {beefContainer_, beefShadow_};
-    draggables_[kHeldOnion] = {onionBowl_, onionShadow_};
-    draggables_[kHeldSalt] = {salt_, saltShadow_};
-    draggables_[kHeldPepper] = {pepper_, pepperShadow_};
-    draggables_[kHeldFlour] = {flourSpoon_, nullptr};
-    draggables_[kHeldSpatula] = {spatula_, nullptr};
+    declareDraggables();
 }
 
 void SceneMenu8CrispyMushroomInsideStep2::openScene() {
@@ -198,79 +193,21 @@ void SceneMenu8CrispyMushroomInsideStep2::subtitle() {
 
 // --- touches
 
-bool SceneMenu8CrispyMushroomInsideStep2::isHolding() const {
-    return std::any_of(dragging_.begin(), dragging_.end(), [](bool d) { return d; });
-}
-
-bool SceneMenu8CrispyMushroomInsideStep2::take(Held held, eng::Vec2 p) {
-    const Draggable& d = draggables_[held];
-    if (!isIdle(d.object) || isUsed(d.object)) return false;
-    bool hit = contains(d.object, p);
+void SceneMenu8CrispyMushroomInsideStep2::declareDraggables() {
+    const auto inPhase = [this](int n) { return [this, n] { return phase == n; }; };
+    drags().add(panIngredient("beef", beefContainer_, beefShadow_, pan_, inPhase(1), [this] { dropBeef(); }));
+    drags().add(panIngredient("onion", onionBowl_, onionShadow_, pan_, inPhase(1), [this] { dropOnion(); }));
+    drags().add(panIngredient("salt", salt_, saltShadow_, pan_, inPhase(2), [this] { dropShaker(salt_); }));
+    drags().add(
+        panIngredient("pepper", pepper_, pepperShadow_, pan_, inPhase(2), [this] { dropShaker(pepper_); }));
+    drag::DraggableDef flour =
+        panIngredient("flour spoon", flourSpoon_, nullptr, pan_, inPhase(2), [this] { dropFlour(); });
     // The spoon is taken by its handle too.
-    if (held == kHeldFlour && !hit) hit = contains(spoonFront_, flourSpoon_->convertToNodeSpace(p));
-    if (!hit) return false;
-    dragging_[held] = true;
-    dragStart = d.object->getPosition();
-    if (held == kHeldSpatula) return true;
-    d.object->setLocalZOrder(1);
-    if (d.shadow) d.shadow->setVisible(false);
-    return true;
-}
-
-bool SceneMenu8CrispyMushroomInsideStep2::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (phase == 1) {
-        take(kHeldBeef, p) || take(kHeldOnion, p);
-    } else if (phase == 2) {
-        take(kHeldSalt, p) || take(kHeldPepper, p) || take(kHeldFlour, p);
-    } else if (phase == 3 && !dragging_[kHeldSpatula]) {
-        take(kHeldSpatula, p);
-    }
-    // Every touch is accepted, even one that hits nothing.
-    return true;
-}
-
-void SceneMenu8CrispyMushroomInsideStep2::touchMoved(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (dragging_[kHeldSpatula]) {
-        stir(p);
-        return;
-    }
-    for (std::size_t k = 0; k < kHeldCount; ++k)
-        if (dragging_[k]) draggables_[k].object->setPosition(p);
-}
-
-void SceneMenu8CrispyMushroomInsideStep2::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    // The spatula stays in hand when the finger lifts.
-    for (std::size_t k = 0; k < kHeldSpatula; ++k) {
-        if (!dragging_[k]) continue;
-        dragging_[k] = false;
-        const Draggable& d = draggables_[k];
-        if (!overlaps(d.object, pan_)) {
-            d.object->setPosition(dragStart);
-            if (d.shadow) d.shadow->setVisible(true);
-            continue;
-        }
-        d.object->setTag(kUsedTag);
-        switch (k) {
-            case kHeldBeef:
-                dropBeef();
-                break;
-            case kHeldOnion:
-                dropOnion();
-                break;
-            case kHeldSalt:
-            case kHeldPepper:
-                dropShaker(d.object);
-                break;
-            case kHeldFlour:
-                dropFlour();
-                break;
-            default:
-                break;
-        }
-    }
+    flour.hit = [this](eng::Vec2 p) {
+        return contains(flourSpoon_, p) || contains(spoonFront_, flourSpoon_->convertToNodeSpace(p));
+    };
+    drags().add(flour);
+    drags().add(panSpatula(spatula_, false, inPhase(3), [this](eng::Vec2 p) { stir(p); }));
 }
 
 // --- sub-step 1
@@ -289,7 +226,7 @@ void SceneMenu8CrispyMushroomInsideStep2::dropOnion() {
     freeze();
     soundChoice = kSoundMove;
     pourOnion(
-        this, verticalOffset, onionBowl_, onionPieces_, pan_->getPosition(), dragStart, stirring_,
+        this, verticalOffset, onionBowl_, onionPieces_, pan_->getPosition(), drags().takenFrom(), stirring_,
         [this] { unfreeze(); }, [this] { playSound(kSoundMove); });
     countFirstIngredient(kStep2AfterOnion);
 }
@@ -317,7 +254,7 @@ void SceneMenu8CrispyMushroomInsideStep2::step2Masuk() {
 void SceneMenu8CrispyMushroomInsideStep2::dropShaker(eng::Sprite* shaker) {
     soundChoice = kSoundSilent;  // salt and pepper pour silently
     pourShaker(
-        this, shaker, saltPowder_, pan_->getPosition(), dragStart, kShakerAway,
+        this, shaker, saltPowder_, pan_->getPosition(), drags().takenFrom(), kShakerAway,
         [this] { playSound(kSoundSilent); }, [] {});
     countSecondIngredient();
 }
@@ -368,7 +305,7 @@ void SceneMenu8CrispyMushroomInsideStep2::stir(eng::Vec2 p) {
 
 void SceneMenu8CrispyMushroomInsideStep2::finishStirring() {
     filling_->setScale(1.f);
-    dragging_[kHeldSpatula] = false;
+    drags().release();
     nextScene = 1;
     stirring_.finish(kSpatulaParkedBelow, kSlideSeconds, [this] { playClosing(); });
 }

@@ -27,23 +27,7 @@ protected:
     void afterOpening() override;
     std::string nextSceneName() const override { return "SceneMenu8CrispyMushroomInsideStep3"; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override;
-
 private:
-    // The objects the player can drag; the index of the drag flags.
-    enum Held : std::size_t {
-        kHeldBeef,
-        kHeldOnion,
-        kHeldSalt,
-        kHeldPepper,
-        kHeldFlour,
-        kHeldSpatula,
-        kHeldCount
-    };
-
     void soundEffect();
     // Chooses the sound and plays it: a sound that plays later in an animation keeps the choice
     // of its own drop, whatever was dropped meanwhile.
@@ -52,7 +36,7 @@ private:
     void bahanMasuk();
     void subtitle();
 
-    bool take(Held held, eng::Vec2 p);
+    void declareDraggables();
     void dropBeef();
     void dropOnion();
     void dropShaker(eng::Sprite* shaker);
@@ -62,20 +46,12 @@ private:
     void stir(eng::Vec2 p);
     void finishStirring();
 
-    int phase = 1;  // 1 beef and onion, 2 salt, pepper and flour, 3 stirring
-    std::array<bool, kHeldCount> dragging_{};
-    eng::Vec2 dragStart;
+    int phase = 1;    // 1 beef and onion, 2 salt, pepper and flour, 3 stirring
     int counter = 0;  // ingredients in the pan in this sub-step
     int soundChoice = 0;
     float fillingScale = 0.5f;
     kitchen::PanStirring stirring_;  // the stir level and the pan contents
     bool step2Scheduled_ = false;
-
-    struct Draggable {
-        eng::Sprite* object = nullptr;
-        eng::Sprite* shadow = nullptr;
-    };
-    std::array<Draggable, kHeldCount> draggables_{};
 
     eng::Sprite* pan_ = nullptr;
     eng::Sprite* filling_ = nullptr;

@@ -188,6 +188,7 @@ void SceneMenu8CrispyMushroomInsideStep3::buildScene() {
     sprayShadow_ = addSprite(kSprayShadow, at(kSprayShadowAt.x, kSprayShadowAt.y));
     can_ = addSprite(kSpray, at(kCanHome.x, kCanHome.y));
     sprayParticles_ = addSprayMist(can_, kSprayFilm, kParticlesInCan);
+    declareDraggables();
 }
 
 void SceneMenu8CrispyMushroomInsideStep3::openScene() {
@@ -281,80 +282,64 @@ void SceneMenu8CrispyMushroomInsideStep3::step5Masuk() {
 
 // --- touches
 
-bool SceneMenu8CrispyMushroomInsideStep3::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    switch (phase) {
-        case 1:
-            if (!isUsed(can_) && isIdle(can_) && contains(can_, p)) {
-                dragging = true;
-                can_->setRotation(kCanTilt);
-                can_->setLocalZOrder(kCanHeldZ);
-                sprayShadow_->setVisible(false);
-            }
-            break;
-        case 2: {
-            const int cup = takeCupAt(cups_, stacks_, p);
-            if (cup != -1) {
-                dragIndex = cup;
-                dragStart = cups_[static_cast<std::size_t>(cup)]->getPosition();
-            }
-            break;
-        }
-        case 3: {
-            const int hit = pickFree(mushrooms_, p);
-            if (hit != -1) dragIndex = hit;
-            break;
-        }
-        case 4:
-            // Four spoonfuls fill the four cups; the spoon has nothing more to give after that.
-            if (portions < kSlots && isIdle(spoon_) && contains(spoon_, p)) {
-                spoonDragging_ = true;
-                dragStart = spoon_->getPosition();
-            }
-            break;
-        case 5:
-            if (portions < kSlots && isIdle(oregano_) && contains(oregano_, p)) {
-                oreganoDragging_ = true;
-                oreganoShadow_->setVisible(false);
-                dragStart = oregano_->getPosition();
-            }
-            break;
-        default:
-            break;
-    }
-    // Every touch is accepted, even one that hits nothing.
-    return true;
-}
-
-void SceneMenu8CrispyMushroomInsideStep3::touchMoved(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (dragging) {
+void SceneMenu8CrispyMushroomInsideStep3::declareDraggables() {
+    // The spray can sprays while it moves with its nozzle over the tray; let go over the tray, it
+    // stays there, tilted, ready to spray on.
+    drag::DraggableDef can;
+    can.name = "spray can";
+    can.node = can_;
+    can.shadow = sprayShadow_;
+    can.lifts = false;
+    can.takesTouches = [this] { return phase == 1; };
+    can.onTake = [this](eng::Vec2) {
+        can_->setRotation(kCanTilt);
+        can_->setLocalZOrder(kCanHeldZ);
+    };
+    can.onMove = [this](eng::Vec2 p) {
         can_->setPosition(p);
         spray();
-    } else if (dragIndex != -1) {
-        (phase == 2 ? cups_ : mushrooms_)[static_cast<std::size_t>(dragIndex)]->setPosition(p);
-    } else if (spoonDragging_) {
-        spoon_->setPosition(p);
-    } else if (oreganoDragging_) {
-        oregano_->setPosition(p);
-    }
-}
+    };
+    can.targets = {drag::onto(trayBack_, [this] { stopSpraySound(); })};
+    can.home = [this] { return at(kCanHome.x, kCanHome.y); };
+    can.onMiss = [this] { releaseCan(); };
+    drags().add(can);
 
-void SceneMenu8CrispyMushroomInsideStep3::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (dragging) {
-        releaseCan();
-    } else if (dragIndex != -1) {
-        if (phase == 2) {
-            dropCup();
-        } else {
-            dropMushroom();
-        }
-    } else if (spoonDragging_) {
-        dropSpoon();
-    } else if (oreganoDragging_) {
-        dropOregano();
+    declareCups(drags(), {.cups = cups_,
+                          .stacks = stacks_,
+                          .tray = trayBack_,
+                          .takesTouches = [this] { return phase == 2; },
+                          .onDrop = [this](int k) { dropCup(k); },
+                          .afterRelease = {}});
+    for (std::size_t k = 0; k < mushrooms_.size(); ++k) {
+        drag::DraggableDef mushroom;
+        mushroom.name = "mushroom " + std::to_string(k + 1);
+        mushroom.node = mushrooms_[k];
+        mushroom.lifts = false;
+        mushroom.takesTouches = [this] { return phase == 3; };
+        mushroom.usedOnDrop = true;
+        mushroom.targets = {drag::onto(trayBack_, [this, k] { dropMushroom(static_cast<int>(k)); })};
+        mushroom.home = [this, k] { return mushroomHome[k]; };
+        drags().add(mushroom);
     }
+    // Four spoonfuls fill the four cups, then four sprinkles of oregano; the spoon and the jar have
+    // nothing more to give after that.
+    drag::DraggableDef spoon;
+    spoon.name = "filling spoon";
+    spoon.node = spoon_;
+    spoon.pick.whileUnused = false;
+    spoon.lifts = false;
+    spoon.takesTouches = [this] { return phase == 4 && portions < kSlots; };
+    spoon.targets = {drag::onto(trayBack_, [this] { dropSpoon(); })};
+    drags().add(spoon);
+    drag::DraggableDef oregano;
+    oregano.name = "oregano";
+    oregano.node = oregano_;
+    oregano.shadow = oreganoShadow_;
+    oregano.pick.whileUnused = false;
+    oregano.lifts = false;
+    oregano.takesTouches = [this] { return phase == 5 && portions < kSlots; };
+    oregano.targets = {drag::onto(trayBack_, [this] { dropOregano(); })};
+    drags().add(oregano);
 }
 
 // --- sub-step 1, spraying
@@ -376,7 +361,7 @@ void SceneMenu8CrispyMushroomInsideStep3::spray() {
     for (const Slot& s : slots_) s.film->setOpacity(255);
     stopSpraySound();
     sprayParticles_->setEmissionRate(0.f);
-    dragging = false;
+    drags().release();
     can_->setTag(kUsedTag);
     bahanMasuk();
     can_->runAction(slideBy(-kPark));
@@ -384,30 +369,17 @@ void SceneMenu8CrispyMushroomInsideStep3::spray() {
 }
 
 void SceneMenu8CrispyMushroomInsideStep3::releaseCan() {
-    dragging = false;
     stopSpraySound();
-    // Let go over the tray, the can stays there, tilted, ready to spray on.
-    if (overlaps(can_, trayBack_)) return;
     sprayParticles_->setEmissionRate(0.f);
     can_->setRotation(0.f);
-    can_->setPosition(at(kCanHome.x, kCanHome.y));
-    sprayShadow_->setVisible(true);
 }
 
 // --- sub-step 2, cups
 
-void SceneMenu8CrispyMushroomInsideStep3::dropCup() {
-    const int k = dragIndex;
-    dragIndex = -1;
-    eng::Sprite* cup = cups_[static_cast<std::size_t>(k)];
-    if (!overlaps(cup, trayBack_)) {
-        putCupBack(cups_, stacks_, k, dragStart);
-        return;
-    }
-    cup->setTag(kUsedTag);
-    cup->runAction(cupIntoSlot(slotAt[static_cast<std::size_t>(k)], kCupAboveSlot, kCupDrops,
-                               (k == 1 || k == 2) ? kCupTilt : -kCupTilt,
-                               {eng::Hide::create(), call([this] { sJatuh(); })}));
+void SceneMenu8CrispyMushroomInsideStep3::dropCup(int k) {
+    cups_[static_cast<std::size_t>(k)]->runAction(cupIntoSlot(
+        slotAt[static_cast<std::size_t>(k)], kCupAboveSlot, kCupDrops,
+        (k == 1 || k == 2) ? kCupTilt : -kCupTilt, {eng::Hide::create(), call([this] { sJatuh(); })}));
     const Slot& slot = slots_[static_cast<std::size_t>(k)];
     showSlotCup(slot.cupBack, slot.cupFront);
     // The fourth cup placed starts the mushrooms, once.
@@ -416,15 +388,9 @@ void SceneMenu8CrispyMushroomInsideStep3::dropCup() {
 
 // --- sub-step 3, mushrooms
 
-void SceneMenu8CrispyMushroomInsideStep3::dropMushroom() {
-    const std::size_t k = static_cast<std::size_t>(dragIndex);
-    dragIndex = -1;
+void SceneMenu8CrispyMushroomInsideStep3::dropMushroom(int index) {
+    const std::size_t k = static_cast<std::size_t>(index);
     eng::Sprite* mushroom = mushrooms_[k];
-    if (!overlaps(mushroom, trayBack_)) {
-        mushroom->setPosition(mushroomHome[k]);
-        return;
-    }
-    mushroom->setTag(kUsedTag);
     eng::Sprite* inCup = slots_[k].mushroom;
     mushroom->runAction(seq({
         eng::MoveTo::create(kMushroomStage, inCup->getPosition() + eng::Vec2(0.f, kMushroomAboveSlot)),
@@ -442,11 +408,6 @@ void SceneMenu8CrispyMushroomInsideStep3::dropMushroom() {
 // --- sub-step 4, filling
 
 void SceneMenu8CrispyMushroomInsideStep3::dropSpoon() {
-    spoonDragging_ = false;
-    if (!overlaps(spoon_, trayBack_)) {
-        spoon_->setPosition(dragStart);
-        return;
-    }
     // The spoonfuls fill the cups in order, wherever over the tray the spoon is let go.
     const std::size_t n = static_cast<std::size_t>(portions++);
     spoon_->runAction(seq({
@@ -455,7 +416,7 @@ void SceneMenu8CrispyMushroomInsideStep3::dropSpoon() {
         delay(kSpoonStage),
         call([this] { sJatuh(); }),
         eng::RotateBy::create(kSpoonStage, kSpoonTilt),
-        eng::MoveTo::create(kSpoonStage, dragStart),
+        eng::MoveTo::create(kSpoonStage, drags().takenFrom()),
     }));
     spoonful_->runAction(seq({
         delay(kSpoonfulWaits),
@@ -480,12 +441,6 @@ void SceneMenu8CrispyMushroomInsideStep3::dropSpoon() {
 // --- sub-step 5, oregano
 
 void SceneMenu8CrispyMushroomInsideStep3::dropOregano() {
-    oreganoDragging_ = false;
-    if (!overlaps(oregano_, trayBack_)) {
-        oregano_->setPosition(dragStart);
-        oreganoShadow_->setVisible(true);
-        return;
-    }
     const std::size_t n = static_cast<std::size_t>(portions++);
     oregano_->runAction(seq({
         eng::MoveTo::create(kOreganoStage, slotAt[n] + kOreganoOverSlot),
@@ -493,7 +448,7 @@ void SceneMenu8CrispyMushroomInsideStep3::dropOregano() {
         call([this] { sOregano(); }),
         eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
         eng::RotateBy::create(kOreganoStage, kOreganoTilt),
-        eng::MoveTo::create(kOreganoStage, dragStart),
+        eng::MoveTo::create(kOreganoStage, drags().takenFrom()),
     }));
     eng::Sprite* sprinkled = slots_[n].oregano;
     sprinkled->setScale(kSlotOreganoStartScale);

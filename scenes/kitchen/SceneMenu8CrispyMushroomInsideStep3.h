@@ -31,13 +31,6 @@ protected:
     // The oven picks its pictures from the recipe in it.
     void beforeClosing() override;
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override {
-        return dragging || spoonDragging_ || oreganoDragging_ || dragIndex != -1;
-    }
-
 private:
     void step1Masuk();
     void step2Masuk();
@@ -51,9 +44,10 @@ private:
 
     void spray();
     void stopSpraySound();
+    void declareDraggables();
     void releaseCan();
-    void dropCup();
-    void dropMushroom();
+    void dropCup(int k);
+    void dropMushroom(int k);
     void dropSpoon();
     void dropOregano();
 
@@ -67,12 +61,7 @@ private:
         eng::Sprite* cupFront = nullptr;
     };
 
-    int phase = 0;          // 1 spray, 2 cups, 3 mushrooms, 4 filling, 5 oregano
-    bool dragging = false;  // the spray can
-    bool spoonDragging_ = false;
-    bool oreganoDragging_ = false;
-    int dragIndex = -1;  // the cup or mushroom being dragged
-    eng::Vec2 dragStart;
+    int phase = 0;  // 1 spray, 2 cups, 3 mushrooms, 4 filling, 5 oregano
     int loopSoundId = -1;
     std::uint8_t sprayLevel = 0;
     int portions = 0;  // spoonfuls (phase 4) or sprinkles (phase 5) so far

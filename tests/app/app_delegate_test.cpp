@@ -4,6 +4,7 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "engine/Sprite.h"
+#include "scenes/frontend/SceneSplash.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -20,7 +21,7 @@ protected:
 };
 
 TEST_F(AppDelegateTest, StartUpSetsTheSurfaceTheViewAndTheFrameRate) {
-    AppDelegate app;
+    AppDelegate app(&SceneSplash::createScene);
     game().launch(app);
     const auto s = eng::Application::getSurfaceAttributes();
     EXPECT_EQ((std::vector<int>{s.red, s.green, s.blue, s.alpha, s.depth, s.stencil}),
@@ -37,14 +38,14 @@ TEST_F(AppDelegateTest, StartUpSetsTheSurfaceTheViewAndTheFrameRate) {
 TEST_F(AppDelegateTest, AViewThatAlreadyExistsStaysInUse) {
     game().ensureView();
     auto* view = eng::Director::getInstance()->getOpenGLView();
-    AppDelegate app;
+    AppDelegate app(&SceneSplash::createScene);
     game().launch(app);
     EXPECT_EQ(eng::Director::getInstance()->getOpenGLView(), view);
     EXPECT_EQ(view->getName(), "headless");
 }
 
 TEST_F(AppDelegateTest, BackgroundPausesAndForegroundResumesTheSound) {
-    AppDelegate app;
+    AppDelegate app(&SceneSplash::createScene);
     game().launch(app);
     GlobalVar::playMainTheme();
     game().audioLog().clear();
@@ -60,7 +61,7 @@ TEST_F(AppDelegateTest, BackgroundPausesAndForegroundResumesTheSound) {
 }
 
 TEST_F(AppDelegateTest, MusicSwitchedOffIsNotStartedOnReturn) {
-    AppDelegate app;
+    AppDelegate app(&SceneSplash::createScene);
     game().launch(app);
     eng::audio()->stopBackgroundMusic();
     game().audioLog().clear();

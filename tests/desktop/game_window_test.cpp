@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "scenes/common/SceneBase.h"
+#include "scenes/frontend/SceneSplash.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +69,7 @@ protected:
         eng::Director::getInstance()->replaceScene(SceneBase::create<BarsOnly>());
         frames(2);
     }
-    AppDelegate app_;
+    AppDelegate app_{&SceneSplash::createScene};
 };
 
 TEST_F(GameWindowTest, Window_IsTheDelegatesViewWithItsSurface) {

@@ -3,11 +3,9 @@
 // "# Run:" line), on a 640-high screen and on a 720-high one.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include "support/SimRun.h"
 
 namespace {
 
@@ -81,23 +81,6 @@ std::vector<int> scriptedRecipes() {
     return out;
 }
 
-// The seed a script names in its "# Run: quillowen-sim --seed N ..." line.
-unsigned seedOf(const std::string& script) {
-    std::istringstream in(script);
-    for (std::string line; std::getline(in, line);) {
-        const auto at = line.find("--seed ");
-        if (line.rfind("#", 0) == 0 && at != std::string::npos)
-            return static_cast<unsigned>(std::stoul(line.substr(at + 7)));
-    }
-    return 1;
-}
-
-struct SimRun {
-    int status = -1;
-    std::string output;
-    double wallSeconds = 0;
-};
-
 // The script with every y of a touch moved up by `dy` (a taller screen centres the design area).
 std::string shiftTouches(const std::string& script, int dy) {
     std::istringstream in(script);
@@ -125,22 +108,6 @@ std::string shiftTouches(const std::string& script, int dy) {
         out << '\n';
     }
     return out.str();
-}
-
-SimRun runSimulator(const std::string& simulator, unsigned seed, int height,
-                    const std::filesystem::path& script) {
-    SimRun run;
-    const std::string command = simulator + " --seed " + std::to_string(seed) + " --height " +
-                                std::to_string(height) + " " + script.string() + " 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/frontend/SceneSplash.h"
 
 void GameTest::setUpGame(float visibleHeight, unsigned seed) {
     platform_.reset();
@@ -33,7 +34,7 @@ void GameTest::TearDown() {
 }
 
 void GameTest::launchApp() {
-    app_ = std::make_unique<AppDelegate>();
+    app_ = std::make_unique<AppDelegate>(&SceneSplash::createScene);
     platform_->launch(*app_);
     frame();
 }

@@ -17,6 +17,7 @@
 #include "engine/Probe.h"
 #include "engine/Scene.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/frontend/SceneSplash.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ private:
         GlobalVar::seedRandom(options_.seed + static_cast<unsigned>(report_.restarts));
 
         if (options_.startScene.empty()) {
-            app_ = std::make_unique<AppDelegate>();
+            app_ = std::make_unique<AppDelegate>(&SceneSplash::createScene);
             platform_->launch(*app_);
         } else {
             platform_->ensureView();

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
+#include "scenes/frontend/SceneSplash.h"
 
 namespace sim {
 
@@ -34,7 +35,7 @@ HeadlessSimulation::~HeadlessSimulation() {
 }
 
 bool HeadlessSimulation::launch() {
-    app_ = std::make_unique<AppDelegate>();
+    app_ = std::make_unique<AppDelegate>(&SceneSplash::createScene);
     return platform_->launch(*app_);
 }
 

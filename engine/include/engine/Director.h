@@ -26,6 +26,11 @@
 
 namespace eng {
 
+// The design area every screen is laid out in: always this wide; this high on the reference
+// screen (a taller or shorter screen shows more or less of it, centred).
+inline constexpr float kDesignWidth = 1136.f;
+inline constexpr float kDesignHeight = 640.f;
+
 // The window or surface the game is drawn in.
 class RenderView {
 public:
@@ -46,7 +51,7 @@ public:
 private:
     std::string name_;
     Size frameSize_;
-    Size design_{1136.f, 640.f};
+    Size design_{kDesignWidth, kDesignHeight};
 };
 
 // What a drawing backend implements. `drawFrame` gets the scene to show and the fade's black level.
@@ -78,8 +83,6 @@ public:
     std::unique_ptr<RenderView> createRenderView(const std::string& name);
     void setRenderViewFactory(RenderViewFactory factory) { viewFactory_ = std::move(factory); }
     Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const { return {}; }
-    Size getWinSize() const { return getVisibleSize(); }
     void setContentScaleFactor(float f) { contentScale_ = f; }
     float getContentScaleFactor() const { return contentScale_; }
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
@@ -92,8 +95,6 @@ public:
     void replaceScene(Scene* scene);
     void replaceSceneWithFade(Scene* scene, float duration);
     Scene* getRunningScene() const { return running_.get(); }
-    // The outgoing scene during a fade, else null.
-    Scene* getOutgoingScene() const { return outgoing_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
     bool hasPendingReplacement() const { return pending_.scene != nullptr; }
     // Whether `scene` is one the director currently advances.

@@ -14,7 +14,7 @@ HeadlessPlatform::HeadlessPlatform(Options options) : options_(std::move(options
     Director* d = Director::getInstance();
     const float height = options_.visibleHeight;
     d->setRenderViewFactory([height](const std::string& name) {
-        return std::make_unique<RenderView>(name, Size(1136.f, height));
+        return std::make_unique<RenderView>(name, Size(kDesignWidth, height));
     });
     auto& sizes = d->getTextureCache()->sizes();
     if (!options_.manifest.empty()) sizes.loadManifest(options_.manifest);
@@ -43,7 +43,7 @@ void HeadlessPlatform::ensureView() {
     Director* d = Director::getInstance();
     if (d->getOpenGLView()) return;
     auto view = d->createRenderView("headless");
-    view->setDesignResolutionSize(1136.f, 640.f, RenderView::Policy::FixedWidth);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, RenderView::Policy::FixedWidth);
     d->setOpenGLView(std::move(view));
 }
 

@@ -22,7 +22,6 @@ namespace eng {
 
 namespace {
 
-constexpr float kDesignWidth = 1136.f;
 constexpr std::size_t kMaxQuadsPerBatch = 4096;
 
 // Written to the GLSL subset that desktop GL 2.x and GL ES 2 both accept.
@@ -286,7 +285,6 @@ void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     if (!ready_) return;
     drawCalls_ = 0;
     quads_ = 0;
-    ++frames_;
     if (scene && scene != lastScene_) preloadTextures(scene);
     lastScene_ = scene;
     designHeight_ = fbHeight_ * kDesignWidth / static_cast<float>(std::max(fbWidth_, 1));

@@ -41,7 +41,6 @@ public:
     int quads() const { return quads_; }
     // Scenes drawn in the last frame (the measuring code watches for a new one).
     Scene* lastScene() const { return lastScene_; }
-    int frameCount() const { return frames_; }
 
 private:
     struct Vertex {
@@ -95,7 +94,7 @@ private:
     int scissor_[4] = {0, 0, 0, 0};
     bool stencilPass_ = false;
     float stencilThreshold_ = -1.f;
-    int drawCalls_ = 0, quads_ = 0, frames_ = 0;
+    int drawCalls_ = 0, quads_ = 0;
     Scene* lastScene_ = nullptr;
     bool ready_ = false;
 };

@@ -202,7 +202,8 @@ bool SdlPlatform::createView(const std::string& name) {
         impl_->drawableSize(w, h);
         director->setOpenGLView(
             std::make_unique<SdlRenderView>(name, Size(static_cast<float>(w), static_cast<float>(h))));
-        director->getOpenGLView()->setDesignResolutionSize(1136.f, 640.f, RenderView::Policy::FixedWidth);
+        director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                           RenderView::Policy::FixedWidth);
     }
     return true;
 }

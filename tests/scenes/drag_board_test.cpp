@@ -1,0 +1,110 @@
+// The draggables a running screen declares, read from outside as a tool reads them: which objects
+// can be taken now and where each may go. Played through the input path by nothing but what the
+// board tells, a step that is all drag and drop reaches its next screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scenes/KitchenTableTest.h"
+
+namespace {
+
+class DragBoardTest : public KitchenTableTest {
+protected:
+    const drag::DragBoard& board() const {
+        auto* screen = dynamic_cast<SceneBase*>(eng::probe::runningLayer());
+        EXPECT_NE(screen, nullptr);
+        return screen->draggables();
+    }
+    // The names of the draggables a touch would take now.
+    std::vector<std::string> takeable() const {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < board().size(); ++i) {
+            const drag::DraggableInfo info = board().info(i);
+            if (info.takesTouches) out.push_back(info.name);
+        }
+        return out;
+    }
+    // Drags the first draggable that can be taken now onto its first accepting target; false when
+    // nothing can be taken within `patience` seconds.
+    bool playOneDrop(double patience = 5.0) {
+        for (double waited = 0; waited < patience; waited += 0.1) {
+            for (std::size_t i = 0; i < board().size(); ++i) {
+                const drag::DraggableInfo info = board().info(i);
+                if (!info.takesTouches || info.targets.empty()) continue;
+                const eng::Vec2 from = screenPos(info.node);
+                if (info.preparesFirst) {
+                    tap(from);
+                    wait(0.6);
+                    return true;
+                }
+                drag(from, screenPos(info.targets.front()), 0.3);
+                wait(0.1);
+                return true;
+            }
+            wait(0.1);
+        }
+        return false;
+    }
+    // Plays drops until the scene changes; the number of drops, or -1 when it got stuck.
+    int playUntilLeft(const std::string& screen, int most = 40) {
+        for (int drops = 0; drops < most; ++drops) {
+            if (sceneName() != screen) return drops;
+            if (!playOneDrop()) {
+                wait(3.0);
+                return sceneName() != screen ? drops : -1;
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(DragBoardTest, Draggables_SayWhatTakesTouchesNowAndWhereItGoes) {
+    CustomVar::idxSelectedPesanan = 4;
+    startScene("SceneMenu4BechamelEggMuffinStep2");
+    ASSERT_EQ(board().size(), 5u);
+    // Nothing is taken while the toasts slide in.
+    EXPECT_TRUE(takeable().empty());
+    wait(3.1);
+    EXPECT_EQ(takeable(), (std::vector<std::string>{"whole toast 1", "whole toast 2"}));
+    const drag::DraggableInfo toast = board().info(0);
+    EXPECT_EQ(toast.node, find("gfx/SceneMenu4BechamelEggMuffinStep2/RotiUtuh.png"));
+    ASSERT_EQ(toast.targets.size(), 1u);
+    EXPECT_EQ(toast.targets.front(), find("gfx/SceneMenu4BechamelEggMuffinStep2/Telenan.png"));
+
+    // Taken, a toast is held and nothing else can be taken; on the board, the knife can.
+    down(screenPos(toast.node));
+    EXPECT_TRUE(board().info(0).held);
+    EXPECT_TRUE(takeable().empty());
+    move(screenPos(toast.targets.front()));
+    up(screenPos(toast.targets.front()));
+    EXPECT_FALSE(board().info(0).held);
+    wait(0.6);
+    EXPECT_EQ(takeable(), (std::vector<std::string>{"knife"}));
+    EXPECT_EQ(board().info(2).targets.size(), 1u);
+}
+
+TEST_F(DragBoardTest, Draggables_AloneAreEnoughToPlayADragOnlyStep) {
+    struct Case {
+        int recipe;
+        const char* screen;
+        const char* next;
+    };
+    const Case cases[] = {
+        {4, "SceneMenu4BechamelEggMuffinStep2", "SceneMenu4BechamelEggMuffinStep3"},
+        {3, "SceneMenu3BBQChickenCupStep3", "SceneMenu1BaconEggMuffinStep4"},
+        {4, "SceneMenu4BechamelEggMuffinStep4", "SceneMenu1BaconEggMuffinStep4"},
+        {7, "SceneMenu7PastaCupStep3", "SceneMenu1BaconEggMuffinStep4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        CustomVar::idxSelectedPesanan = c.recipe;
+        startScene(c.screen);
+        EXPECT_GT(playUntilLeft(c.screen), 0);
+        wait(1.0);
+        EXPECT_EQ(sceneName(), c.next);
+    }
+}
+
+}  // namespace
