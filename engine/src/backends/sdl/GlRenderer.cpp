@@ -3,6 +3,10 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
@@ -119,6 +123,12 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init() {
+#ifdef __GLIBC__
+    // Decoded pictures are megabytes each and freed within a scene switch. With glibc's sliding
+    // threshold they soon come from the decode threads' heaps, which keep their pages after the
+    // free and fragment over many switches; a fixed threshold maps each one and gives it back.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     gContextAlive = true;
     Texture::releaseBackendHandle = &releaseGlTexture;
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
@@ -339,6 +349,10 @@ void GlRenderer::preloadTextures(Scene* scene) {
         adopt(job.texture, job.file ? loadTexture(job.texture, &job.picture) : 0);
         job.picture.rgba.reset();  // one decoded picture held at a time from here on
     }
+#ifdef __GLIBC__
+    // What the decode threads freed goes back to the system, not into a pool that only grows.
+    malloc_trim(0);
+#endif
 }
 
 void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
