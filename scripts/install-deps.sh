@@ -4,6 +4,8 @@
 set -euo pipefail
 mode=${1:-test}
 packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libbenchmark-dev)
+# The art kit: rsvg-convert renders art/, Comfortaa sets its text, stb writes its JPEGs.
+packages+=(librsvg2-bin fonts-comfortaa libstb-dev)
 case "$mode" in
   build) ;;
   test) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core

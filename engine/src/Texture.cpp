@@ -114,11 +114,18 @@ std::optional<Size> PictureSizes::manifestSize(const std::string& path) const {
     return it->second;
 }
 
+void PictureSizes::setAssetRoots(std::vector<std::filesystem::path> roots) {
+    std::erase_if(roots, [](const std::filesystem::path& root) { return root.empty(); });
+    assetRoots_ = std::move(roots);
+}
+
 std::optional<std::filesystem::path> PictureSizes::resolveFile(const std::string& path) const {
-    if (assetRoot_.empty() || path.empty()) return std::nullopt;
+    if (path.empty()) return std::nullopt;
     std::error_code ec;
-    std::filesystem::path file = assetRoot_ / path;
-    if (std::filesystem::is_regular_file(file, ec)) return file;
+    for (const auto& root : assetRoots_) {
+        std::filesystem::path file = root / path;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
     return std::nullopt;
 }
 

@@ -100,7 +100,7 @@ SdlPlatform::SdlPlatform(Options options) : impl_(std::make_unique<Impl>()), opt
     if (!options_.manifest.empty() && !sizes.loadManifest(options_.manifest)) {
         reportError("picture manifest " + options_.manifest.string() + " unreadable: sizes fall back");
     }
-    sizes.setAssetRoot(options_.assetRoot);
+    sizes.setAssetRoots({options_.assetRoot, options_.kitRoot});
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -171,7 +171,8 @@ bool SdlPlatform::open(std::string* error) {
 bool SdlPlatform::launch(Application& app) {
     impl_->app = &app;
     auto* director = Director::getInstance();
-    auto audioEngine = std::make_unique<SdlMixerAudio>(options_.assetRoot);
+    auto audioEngine = std::make_unique<SdlMixerAudio>(
+        std::vector<std::filesystem::path>{options_.assetRoot, options_.kitRoot});
     impl_->audio = audioEngine.get();
     setAudioEngine(std::move(audioEngine));
     const auto settingsFile = options_.settingsFile.empty() ? defaultSettingsFile() : options_.settingsFile;
@@ -264,6 +265,7 @@ bool SdlPlatform::openWindow(const std::string& name) {
                 ", stencil " + std::to_string(stencil) + "; " +
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         impl_->renderer = std::make_unique<GlRenderer>(options_.placeholderRoot);
+        impl_->renderer->setShowHitBoxes(options_.hitboxes);
         if (!impl_->renderer->init()) return false;
         Director::getInstance()->setRenderer(impl_->renderer.get());
     } else {
