@@ -92,4 +92,13 @@ inline Look lookFor(const std::string& path) {
                 static_cast<std::uint8_t>(90 + (hash >> 16) % 150)};
 }
 
+// The darker line around a placeholder's shape.
+struct Colour {
+    std::uint8_t r, g, b;
+};
+inline Colour edgeColour(const Look& look) {
+    return {static_cast<std::uint8_t>(look.r * 0.55f), static_cast<std::uint8_t>(look.g * 0.55f),
+            static_cast<std::uint8_t>(look.b * 0.55f)};
+}
+
 }  // namespace placeholder

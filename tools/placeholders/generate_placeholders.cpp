@@ -123,8 +123,8 @@ bool inside(Shape shape, float u, float v, float aspect) {
 }
 
 void drawShape(Canvas& canvas, Box box, Shape shape, Rgba fill) {
-    const Rgba edge{static_cast<std::uint8_t>(fill.r * 0.55f), static_cast<std::uint8_t>(fill.g * 0.55f),
-                    static_cast<std::uint8_t>(fill.b * 0.55f), 255};
+    const placeholder::Colour line = placeholder::edgeColour(Look{"", shape, fill.r, fill.g, fill.b});
+    const Rgba edge{line.r, line.g, line.b, 255};
     const float aspect = static_cast<float>(box.w) / static_cast<float>(std::max(box.h, 1));
     const int border = std::max(1, std::min(box.w, box.h) / 40);
     auto in = [&](int x, int y) {
