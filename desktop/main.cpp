@@ -2,7 +2,7 @@
 //
 //   quillowen [--seed N] [--assets DIR] [--no-kit] [--settings FILE] [--height H] [--script FILE]
 //             [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure] [--gles]
-//             [--hitboxes]
+//             [--scene-shots PREFIX] [--hitboxes]
 //
 // Pictures come from a producer's --assets folder, else the art kit the build renders, else the
 // generated placeholders, picture by picture; sounds from the --assets folder, else the kit.
@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: quillowen [--seed N] [--assets DIR] [--no-kit] [--settings FILE] [--height H] [--script FILE]\n"
     "                 [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure] [--gles]\n"
-    "                 [--hitboxes]\n"
+    "                 [--scene-shots PREFIX] [--hitboxes]\n"
     "  --seed N          seed the game's random source (default: the random device)\n"
     "  --assets DIR      a producer's own art and sound: a folder holding gfx/ and sfx/; its files win\n"
     "                    over the built art kit picture by picture (the kit: $QUILLOWEN_KIT, else the\n"
@@ -37,6 +37,7 @@ constexpr const char* kUsage =
     "  --height H        window height in pixels, the width being 1136 (default 640)\n"
     "  --script FILE     play a simulator script in the window\n"
     "  --screenshot S:F  write the window as PNG file F at game time S seconds (repeatable)\n"
+    "  --scene-shots P   write every screen shown, 0.6 s after it starts, as P<screen class>.png\n"
     "  --exit-after S    end after S seconds of game time\n"
     "  --fast            do not wait for real time between frames\n"
     "  --gles            draw through an OpenGL ES 2 context, as on a phone\n"
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--no-kit") {
             options.kitRoot.clear();
         } else if (arg == "--seed" || arg == "--assets" || arg == "--settings" || arg == "--height" ||
-                   arg == "--script" || arg == "--screenshot" || arg == "--exit-after") {
+                   arg == "--script" || arg == "--screenshot" || arg == "--exit-after" ||
+                   arg == "--scene-shots") {
             const auto v = value();
             if (!v) return bad(arg + " needs a value");
             if (arg == "--seed") {
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
                 options.windowHeight = static_cast<int>(*h);
             } else if (arg == "--script") {
                 script = *v;
+            } else if (arg == "--scene-shots") {
+                options.sceneShots = *v;
             } else if (arg == "--screenshot") {
                 const auto colon = v->find(':');
                 const auto seconds = colon == std::string::npos ? std::nullopt : number(v->substr(0, colon));

@@ -47,6 +47,8 @@ struct SdlFrameStats {
 
 class SdlPlatform {
 public:
+    // Long enough for a screen's fade-in, short enough to catch the loading bar before it leaves.
+    static constexpr double kSceneShotSeconds = 0.6;
     struct Options {
         int windowWidth = 1136;
         int windowHeight = 640;
@@ -62,6 +64,9 @@ public:
         // Ask for an OpenGL ES 2 context (as a phone has) instead of desktop OpenGL 2.1.
         bool gles = false;
         std::vector<SdlScreenshot> screenshots;
+        // A screenshot of every screen shown, kSceneShotSeconds after it starts, written as
+        // <sceneShots><screen class>.png (…-2.png for its second showing); empty: none.
+        std::string sceneShots;
         double exitAfter = -1.0;  // game seconds; < 0: never
     };
     explicit SdlPlatform(Options options);

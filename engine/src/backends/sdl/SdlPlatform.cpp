@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -70,6 +71,10 @@ struct SdlPlatform::Impl {
     int lastWidth = 0, lastHeight = 0;
     std::size_t nextShot = 0;
     bool shotFailed = false;
+    // The screen waiting for its scene screenshot, and how often each screen has been shown.
+    std::string sceneShotFile;
+    double sceneShotAt = -1.0;
+    std::map<std::string, int> sceneShown;
     // Scene switch being measured.
     Scene* switchScene = nullptr;
     std::string switchName;
@@ -171,8 +176,13 @@ bool SdlPlatform::open(std::string* error) {
 bool SdlPlatform::launch(Application& app) {
     impl_->app = &app;
     auto* director = Director::getInstance();
-    auto audioEngine = std::make_unique<SdlMixerAudio>(
-        std::vector<std::filesystem::path>{options_.assetRoot, options_.kitRoot});
+    // The kit is a place for sounds only once the build writes some: until then a missing sound is
+    // the plain silence of a game without sound files, not an error per sound.
+    std::error_code ec;
+    const bool kitHasSounds =
+        !options_.kitRoot.empty() && std::filesystem::is_directory(options_.kitRoot / "sfx", ec);
+    auto audioEngine = std::make_unique<SdlMixerAudio>(std::vector<std::filesystem::path>{
+        options_.assetRoot, kitHasSounds ? options_.kitRoot : std::filesystem::path()});
     impl_->audio = audioEngine.get();
     setAudioEngine(std::move(audioEngine));
     const auto settingsFile = options_.settingsFile.empty() ? defaultSettingsFile() : options_.settingsFile;
@@ -397,8 +407,18 @@ bool SdlPlatform::step() {
         impl_->previousFrameMs = frameMs;
     }
 
-    const bool shotDue = impl_->nextShot < options_.screenshots.size() &&
-                         options_.screenshots[impl_->nextShot].seconds <= director->getTotalTime() + 1e-6;
+    if (Scene* now = impl_->renderer->lastScene(); !options_.sceneShots.empty() && now && now != before) {
+        const std::string name = sceneName(now);
+        const int shown = ++impl_->sceneShown[name];
+        impl_->sceneShotFile =
+            options_.sceneShots + name + (shown > 1 ? "-" + std::to_string(shown) : "") + ".png";
+        impl_->sceneShotAt = director->getTotalTime() + kSceneShotSeconds;
+    }
+    const bool sceneShotDue =
+        impl_->sceneShotAt >= 0.0 && impl_->sceneShotAt <= director->getTotalTime() + 1e-6;
+    const bool shotDue =
+        sceneShotDue || (impl_->nextShot < options_.screenshots.size() &&
+                         options_.screenshots[impl_->nextShot].seconds <= director->getTotalTime() + 1e-6);
     if (options_.keepFrames || shotDue) {
         impl_->lastWidth = w;
         impl_->lastHeight = h;
@@ -418,6 +438,13 @@ bool SdlPlatform::step() {
         const auto& shot = options_.screenshots[impl_->nextShot++];
         if (!saveScreenshot(shot.file)) {
             reportError("cannot write the screenshot " + shot.file.string());
+            impl_->shotFailed = true;
+        }
+    }
+    if (sceneShotDue) {
+        impl_->sceneShotAt = -1.0;
+        if (!saveScreenshot(impl_->sceneShotFile)) {
+            reportError("cannot write the screenshot " + impl_->sceneShotFile);
             impl_->shotFailed = true;
         }
     }
