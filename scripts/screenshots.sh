@@ -3,11 +3,11 @@
 # seed of its "# Run:" line) in the real window under a virtual display, drawn with the art kit,
 # and writes a screenshot of every screen to docs/screens/ as recipeN-<screen class>.png
 # (recipeN-<screen class>-2.png for a screen's second showing). This is how the art is reviewed.
-# Usage: scripts/screenshots.sh [recipeN ...]   (default: every recipe)
+# Usage: scripts/screenshots.sh [recipeN ...]   (default: every recipe; JOBS=N limits the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh screens
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$jobs" --target quillowen-desktop
 game=build/release/desktop/quillowen
