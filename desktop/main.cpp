@@ -1,7 +1,11 @@
 // The desktop game: the same game and engine as on a phone, in an SDL2 + OpenGL window.
 //
-//   quillowen [--seed N] [--assets DIR] [--settings FILE] [--height H] [--script FILE]
+//   quillowen [--seed N] [--assets DIR] [--no-kit] [--settings FILE] [--height H] [--script FILE]
 //             [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure] [--gles]
+//             [--scene-shots PREFIX] [--hitboxes]
+//
+// Pictures come from a producer's --assets folder, else the art kit the build renders, else the
+// generated placeholders, picture by picture; sounds from the --assets folder, else the kit.
 //
 // Exit status: 0 when the game or the player ended it; 1 when a screenshot could not be taken or a
 // script failed; 2 for a bad option; 3 when no window can be opened (no display).
@@ -22,18 +26,24 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillowen [--seed N] [--assets DIR] [--settings FILE] [--height H] [--script FILE]\n"
+    "usage: quillowen [--seed N] [--assets DIR] [--no-kit] [--settings FILE] [--height H] [--script FILE]\n"
     "                 [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure] [--gles]\n"
+    "                 [--scene-shots PREFIX] [--hitboxes]\n"
     "  --seed N          seed the game's random source (default: the random device)\n"
-    "  --assets DIR      real art: a folder holding gfx/ and sfx/ (default: placeholders, silence)\n"
+    "  --assets DIR      a producer's own art and sound: a folder holding gfx/ and sfx/; its files win\n"
+    "                    over the built art kit picture by picture (the kit: $QUILLOWEN_KIT, else the\n"
+    "                    build's assets/ folder); what neither has shows its placeholder\n"
+    "  --no-kit          leave the built art kit out (placeholders wherever --assets has no file)\n"
     "  --settings FILE   the settings file (default: $XDG_CONFIG_HOME/quillowen/settings)\n"
     "  --height H        window height in pixels, the width being 1136 (default 640)\n"
     "  --script FILE     play a simulator script in the window\n"
     "  --screenshot S:F  write the window as PNG file F at game time S seconds (repeatable)\n"
+    "  --scene-shots P   write every screen shown, 0.6 s after it starts, as P<screen class>.png\n"
     "  --exit-after S    end after S seconds of game time\n"
     "  --fast            do not wait for real time between frames\n"
     "  --gles            draw through an OpenGL ES 2 context, as on a phone\n"
-    "  --measure         print frame times, draw calls, scene switch times and peak memory at the end\n";
+    "  --measure         print frame times, draw calls, scene switch times and peak memory at the end\n"
+    "  --hitboxes        outline every visible sprite's hit box over the art\n";
 
 std::optional<double> number(const std::string& text) {
     char* end = nullptr;
@@ -42,17 +52,24 @@ std::optional<double> number(const std::string& text) {
     return v;
 }
 
-std::filesystem::path placeholderRoot(const char* argv0) {
-    if (const char* env = std::getenv("QUILLOWEN_PLACEHOLDERS"); env && *env) return env;
+// A folder the build made: the environment's choice, else one beside the program (an installed
+// game), else where this build wrote it.
+std::filesystem::path builtFolder(const char* argv0, const char* environment, const char* besideName,
+                                  const char* built) {
+    if (const char* env = std::getenv(environment); env && *env) return env;
     std::error_code ec;
-    const auto beside = std::filesystem::absolute(argv0, ec).parent_path() / "placeholders";
+    const auto beside = std::filesystem::absolute(argv0, ec).parent_path() / besideName;
     if (std::filesystem::is_directory(beside, ec)) return beside;
-#ifdef QUILLOWEN_PLACEHOLDER_DIR
-    return QUILLOWEN_PLACEHOLDER_DIR;
-#else
+    if (std::filesystem::is_directory(built, ec)) return built;
     return {};
-#endif
 }
+
+#ifndef QUILLOWEN_PLACEHOLDER_DIR
+#define QUILLOWEN_PLACEHOLDER_DIR ""
+#endif
+#ifndef QUILLOWEN_KIT_DIR
+#define QUILLOWEN_KIT_DIR ""
+#endif
 
 }  // namespace
 
@@ -61,7 +78,9 @@ int main(int argc, char** argv) {
 #ifdef QUILLOWEN_MANIFEST
     options.manifest = QUILLOWEN_MANIFEST;
 #endif
-    options.placeholderRoot = placeholderRoot(argv[0]);
+    options.placeholderRoot =
+        builtFolder(argv[0], "QUILLOWEN_PLACEHOLDERS", "placeholders", QUILLOWEN_PLACEHOLDER_DIR);
+    options.kitRoot = builtFolder(argv[0], "QUILLOWEN_KIT", "assets", QUILLOWEN_KIT_DIR);
     std::optional<unsigned> seed;
     std::filesystem::path script;
 
@@ -84,8 +103,13 @@ int main(int argc, char** argv) {
             options.measure = true;
         } else if (arg == "--gles") {
             options.gles = true;
+        } else if (arg == "--hitboxes") {
+            options.hitboxes = true;
+        } else if (arg == "--no-kit") {
+            options.kitRoot.clear();
         } else if (arg == "--seed" || arg == "--assets" || arg == "--settings" || arg == "--height" ||
-                   arg == "--script" || arg == "--screenshot" || arg == "--exit-after") {
+                   arg == "--script" || arg == "--screenshot" || arg == "--exit-after" ||
+                   arg == "--scene-shots") {
             const auto v = value();
             if (!v) return bad(arg + " needs a value");
             if (arg == "--seed") {
@@ -105,6 +129,8 @@ int main(int argc, char** argv) {
                 options.windowHeight = static_cast<int>(*h);
             } else if (arg == "--script") {
                 script = *v;
+            } else if (arg == "--scene-shots") {
+                options.sceneShots = *v;
             } else if (arg == "--screenshot") {
                 const auto colon = v->find(':');
                 const auto seconds = colon == std::string::npos ? std::nullopt : number(v->substr(0, colon));

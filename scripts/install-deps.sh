@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the desktop game need.
-# Usage: scripts/install-deps.sh [build|test|play]   (default: test)
+# Usage: scripts/install-deps.sh [build|test|play|screens]   (default: test)
+# screens: what scripts/screenshots.sh needs (the game and a virtual display).
 set -euo pipefail
 mode=${1:-test}
-packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libbenchmark-dev libstb-dev)
+packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libbenchmark-dev)
+# The art kit: rsvg-convert renders art/, Comfortaa sets its text, stb writes its JPEGs.
+packages+=(librsvg2-bin fonts-comfortaa libstb-dev)
 case "$mode" in
   build) ;;
   test) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
                    libgl-dev libegl-dev libgles-dev libgl1-mesa-dri xvfb xauth openjdk-17-jdk-headless) ;;
   play) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
                    libgl-dev libegl-dev libgles-dev libgl1-mesa-dri) ;;
-  *) echo "usage: $0 [build|test|play]" >&2; exit 2 ;;
+  screens) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
+                      libgl-dev libegl-dev libgles-dev libgl1-mesa-dri xvfb xauth) ;;
+  *) echo "usage: $0 [build|test|play|screens]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

@@ -51,17 +51,20 @@ std::optional<Size> PictureSizes::manifestSize(const std::string& path) const {
     return it->second;
 }
 
-std::optional<std::filesystem::path> PictureSizes::resolveFile(const std::string& path) const {
-    if (assetRoot_.empty() || path.empty()) return std::nullopt;
-    std::error_code ec;
-    std::filesystem::path file = assetRoot_ / path;
-    if (std::filesystem::is_regular_file(file, ec)) return file;
-    return std::nullopt;
+void PictureSizes::setAssetRoots(std::vector<std::filesystem::path> roots) {
+    std::erase_if(roots, [](const std::filesystem::path& root) { return root.empty(); });
+    assetRoots_ = std::move(roots);
+    checked_.clear();
 }
 
-void PictureSizes::setAssetRoot(std::filesystem::path root) {
-    assetRoot_ = std::move(root);
-    checked_.clear();
+std::optional<std::filesystem::path> PictureSizes::resolveFile(const std::string& path) const {
+    if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    for (const auto& root : assetRoots_) {
+        std::filesystem::path file = root / path;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return std::nullopt;
 }
 
 std::string PictureSizes::sizeText(Size size) {

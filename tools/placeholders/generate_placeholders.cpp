@@ -12,6 +12,8 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 #include <stb_truetype.h>
+#include "ArtTables.h"
+#include "PlaceholderLook.h"
 #include "engine/Texture.h"
 
 #include <algorithm>
@@ -31,72 +33,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using placeholder::Look;
+using placeholder::lookFor;
+using placeholder::Shape;
+
 constexpr int kMaxSide = 4096;
-
-enum class Shape { Full, RoundRect, Ellipse, Bottle, Blade, Disc };
-
-struct Look {
-    const char* word;
-    Shape shape;
-    std::uint8_t r, g, b;
-};
-
-// The first word found in the lower-cased name decides; order matters (more specific first).
-constexpr std::array kLooks{
-    Look{"background", Shape::Full, 120, 170, 200},
-    Look{"bg", Shape::Full, 120, 170, 200},
-    Look{"fg", Shape::Full, 70, 60, 90},
-    Look{"bacon", Shape::RoundRect, 200, 80, 70},
-    Look{"meat", Shape::Ellipse, 170, 70, 60},
-    Look{"chicken", Shape::Ellipse, 210, 150, 90},
-    Look{"sausage", Shape::RoundRect, 190, 90, 60},
-    Look{"egg", Shape::Ellipse, 250, 240, 210},
-    Look{"telur", Shape::Ellipse, 250, 240, 210},
-    Look{"yolk", Shape::Disc, 250, 190, 40},
-    Look{"cheese", Shape::RoundRect, 250, 210, 60},
-    Look{"keju", Shape::RoundRect, 250, 210, 60},
-    Look{"bread", Shape::RoundRect, 220, 170, 110},
-    Look{"roti", Shape::RoundRect, 220, 170, 110},
-    Look{"muffin", Shape::Ellipse, 210, 160, 100},
-    Look{"potato", Shape::Ellipse, 200, 160, 90},
-    Look{"mushroom", Shape::Ellipse, 180, 150, 130},
-    Look{"pasta", Shape::Ellipse, 240, 210, 130},
-    Look{"plate", Shape::Ellipse, 235, 235, 240},
-    Look{"piring", Shape::Ellipse, 235, 235, 240},
-    Look{"bowl", Shape::Ellipse, 150, 190, 230},
-    Look{"mangkok", Shape::Ellipse, 150, 190, 230},
-    Look{"pan", Shape::Ellipse, 90, 90, 100},
-    Look{"milk", Shape::Bottle, 245, 245, 250},
-    Look{"susu", Shape::Bottle, 245, 245, 250},
-    Look{"oil", Shape::Bottle, 230, 200, 60},
-    Look{"minyak", Shape::Bottle, 230, 200, 60},
-    Look{"spray", Shape::Bottle, 120, 200, 160},
-    Look{"sauce", Shape::Bottle, 200, 40, 40},
-    Look{"saus", Shape::Bottle, 200, 40, 40},
-    Look{"cup", Shape::RoundRect, 240, 140, 170},
-    Look{"knife", Shape::Blade, 190, 195, 205},
-    Look{"pisau", Shape::Blade, 190, 195, 205},
-    Look{"spoon", Shape::Blade, 200, 200, 210},
-    Look{"sendok", Shape::Blade, 200, 200, 210},
-    Look{"whisk", Shape::Blade, 200, 200, 210},
-    Look{"cutter", Shape::Disc, 170, 175, 185},
-    Look{"button", Shape::Disc, 90, 190, 90},
-    Look{"btn", Shape::Disc, 90, 190, 90},
-    Look{"panel", Shape::RoundRect, 240, 220, 180},
-    Look{"popup", Shape::RoundRect, 240, 220, 180},
-    Look{"bubble", Shape::RoundRect, 250, 250, 250},
-    Look{"oven", Shape::RoundRect, 110, 110, 120},
-    Look{"table", Shape::RoundRect, 160, 110, 70},
-    Look{"meja", Shape::RoundRect, 160, 110, 70},
-    Look{"chair", Shape::RoundRect, 140, 90, 60},
-    Look{"kursi", Shape::RoundRect, 140, 90, 60},
-    Look{"customer", Shape::Ellipse, 240, 180, 150},
-    Look{"pelanggan", Shape::Ellipse, 240, 180, 150},
-    Look{"particle", Shape::Disc, 255, 255, 255},
-    Look{"confetti", Shape::RoundRect, 240, 90, 180},
-    Look{"logo", Shape::RoundRect, 250, 150, 60},
-    Look{"title", Shape::RoundRect, 250, 150, 60},
-};
 
 struct Rgba {
     std::uint8_t r, g, b, a;
@@ -146,24 +87,6 @@ struct Box {
     int x, y, w, h;
 };
 
-std::string lower(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-Look lookFor(const std::string& path) {
-    const std::string name = lower(path);
-    for (const Look& look : kLooks) {
-        if (name.find(look.word) != std::string::npos) return look;
-    }
-    // Anything else: a colour of its own from the name, so that different pictures differ.
-    std::uint32_t hash = 2166136261u;
-    for (char ch : name) hash = (hash ^ static_cast<unsigned char>(ch)) * 16777619u;
-    return Look{"", Shape::RoundRect, static_cast<std::uint8_t>(90 + hash % 150),
-                static_cast<std::uint8_t>(90 + (hash >> 8) % 150),
-                static_cast<std::uint8_t>(90 + (hash >> 16) % 150)};
-}
-
 // Signed distance-like inside test per shape, in the box's unit square (u, v in 0..1, v down).
 bool inside(Shape shape, float u, float v, float aspect) {
     switch (shape) {
@@ -200,8 +123,8 @@ bool inside(Shape shape, float u, float v, float aspect) {
 }
 
 void drawShape(Canvas& canvas, Box box, Shape shape, Rgba fill) {
-    const Rgba edge{static_cast<std::uint8_t>(fill.r * 0.55f), static_cast<std::uint8_t>(fill.g * 0.55f),
-                    static_cast<std::uint8_t>(fill.b * 0.55f), 255};
+    const placeholder::Colour line = placeholder::edgeColour(Look{"", shape, fill.r, fill.g, fill.b});
+    const Rgba edge{line.r, line.g, line.b, 255};
     const float aspect = static_cast<float>(box.w) / static_cast<float>(std::max(box.h, 1));
     const int border = std::max(1, std::min(box.w, box.h) / 40);
     auto in = [&](int x, int y) {
@@ -304,38 +227,11 @@ struct Entry {
     int frameWidth = 0, frameHeight = 0;  // 0: not a sprite sheet
 };
 
-struct SheetFrames {
-    std::string path;  // a full path, or a file name matching in any folder
-    int width = 0, height = 0;
-};
-
-std::vector<SheetFrames> readSheets(const fs::path& file) {
-    std::vector<SheetFrames> out;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        SheetFrames s;
-        std::string w, h;
-        if (std::getline(fields, s.path, '\t') && std::getline(fields, w, '\t') && std::getline(fields, h)) {
-            s.width = std::atoi(w.c_str());
-            s.height = std::atoi(h.c_str());
-            if (s.width > 0 && s.height > 0) out.push_back(s);
-        }
-    }
-    return out;
-}
-
-void applySheets(std::vector<Entry>& entries, const std::vector<SheetFrames>& sheets) {
+void applySheets(std::vector<Entry>& entries, const std::vector<art::SheetFrames>& sheets) {
     for (Entry& e : entries) {
-        const std::string name = fs::path(e.path).filename().string();
-        for (const SheetFrames& s : sheets) {
-            const bool bare = s.path.find('/') == std::string::npos;
-            if ((bare && s.path == name) || s.path == e.path) {
-                e.frameWidth = s.width;
-                e.frameHeight = s.height;
-            }
+        if (const auto s = art::sheetFor(sheets, e.path)) {
+            e.frameWidth = s->width;
+            e.frameHeight = s->height;
         }
     }
 }
@@ -396,7 +292,7 @@ int main(int argc, char** argv) {
         std::cerr << "cannot read the picture manifest " << manifest.string() << "\n";
         return 1;
     }
-    applySheets(entries, readSheets(argv[2]));
+    applySheets(entries, art::readSheets(argv[2]));
     Font font;
     if (argc > 4 && !font.load(argv[4])) {
         std::cerr << "font " << argv[4] << " not usable: placeholders carry no names\n";

@@ -47,19 +47,26 @@ struct SdlFrameStats {
 
 class SdlPlatform {
 public:
+    // Long enough for a screen's fade-in, short enough to catch the loading bar before it leaves.
+    static constexpr double kSceneShotSeconds = 0.6;
     struct Options {
         int windowWidth = 1136;
         int windowHeight = 640;
         std::filesystem::path manifest;         // picture size manifest
-        std::filesystem::path assetRoot;        // real art (gfx/, sfx/); empty: none
+        std::filesystem::path assetRoot;        // a producer's art (gfx/, sfx/); empty: none
+        std::filesystem::path kitRoot;          // the built kit, for what assetRoot lacks; empty: none
         std::filesystem::path placeholderRoot;  // generated pictures (gfx/...); empty: none
         std::filesystem::path settingsFile;     // empty: the XDG configuration folder
         bool pace = true;                       // wait for real time between frames
         bool keepFrames = false;                // read every frame back (tests look at pixels)
         bool measure = false;
+        bool hitboxes = false;  // outline every visible sprite's hit box over the art
         // Ask for an OpenGL ES 2 context (as a phone has) instead of desktop OpenGL 2.1.
         bool gles = false;
         std::vector<SdlScreenshot> screenshots;
+        // A screenshot of every screen shown, kSceneShotSeconds after it starts, written as
+        // <sceneShots><screen class>.png (…-2.png for its second showing); empty: none.
+        std::string sceneShots;
         double exitAfter = -1.0;  // game seconds; < 0: never
     };
     explicit SdlPlatform(Options options);

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Picture.h"
 #include "engine/Ref.h"
@@ -54,9 +55,12 @@ public:
     const std::map<std::string, Size>& manifest() const { return manifest_; }
 
     // Empty for none: every size comes from the manifest.
-    void setAssetRoot(std::filesystem::path root);
-    const std::filesystem::path& assetRoot() const { return assetRoot_; }
-    // The real file for a picture path, if it exists under the asset root.
+    void setAssetRoot(std::filesystem::path root) { setAssetRoots({std::move(root)}); }
+    // Folders searched in order, picture by picture (a producer's art, then the built kit); empty
+    // entries are left out.
+    void setAssetRoots(std::vector<std::filesystem::path> roots);
+    const std::vector<std::filesystem::path>& assetRoots() const { return assetRoots_; }
+    // The real file for a picture path, from the first asset root that has it.
     std::optional<std::filesystem::path> resolveFile(const std::string& path) const;
 
     struct Lookup {
@@ -69,7 +73,7 @@ public:
 private:
     static std::string sizeText(Size size);
     std::map<std::string, Size> manifest_;
-    std::filesystem::path assetRoot_;
+    std::vector<std::filesystem::path> assetRoots_;
     // Files inspected under the asset root, by picture path.
     std::map<std::string, PictureCheck> checked_;
 };

@@ -29,6 +29,8 @@ namespace eng {
 namespace {
 
 constexpr std::size_t kMaxQuadsPerBatch = 4096;
+// Width of the hit-box outlines, in design units.
+constexpr float kHitBoxLine = 1.5f;
 
 // Written to the GLSL subset that desktop GL 2.x and GL ES 2 both accept.
 const char* kVertexShader = R"(
@@ -389,7 +391,9 @@ void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     scissorOn_ = false;
     stencilPass_ = false;
 
+    hitBoxes_.clear();
     if (scene) visit(scene, Transform::identity());
+    if (showHitBoxes_) drawHitBoxes();
 
     if (fadeBlack > 0.f) {
         const Vec2 corners[4] = {
@@ -400,8 +404,34 @@ void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     flush();
 }
 
+void GlRenderer::drawHitBoxes() {
+    const unsigned char colour[4] = {0, 255, 255, 230};
+    const BatchKey key{whiteTexture_, Blend::Alpha, -1.f};
+    for (const HitBox& hit : hitBoxes_) {
+        const Rect& r = hit.box;
+        const Vec2 p[4] = {
+            hit.parentWorld.apply({r.minX(), r.minY()}), hit.parentWorld.apply({r.maxX(), r.minY()}),
+            hit.parentWorld.apply({r.maxX(), r.maxY()}), hit.parentWorld.apply({r.minX(), r.maxY()})};
+        for (int i = 0; i < 4; ++i) {
+            // Each edge as a thin quad, kHitBoxLine design units wide, centred on the edge.
+            const Vec2 a = p[i], b = p[(i + 1) % 4];
+            const float dx = b.x - a.x, dy = b.y - a.y;
+            const float length = std::sqrt(dx * dx + dy * dy);
+            if (length <= 0.f) continue;
+            const Vec2 n{-dy / length * kHitBoxLine * 0.5f, dx / length * kHitBoxLine * 0.5f};
+            const Vec2 corners[4] = {{a.x - n.x, a.y - n.y},
+                                     {b.x - n.x, b.y - n.y},
+                                     {b.x + n.x, b.y + n.y},
+                                     {a.x + n.x, a.y + n.y}};
+            pushQuad(key, corners, 0.f, 0.f, 1.f, 1.f, colour);
+        }
+    }
+}
+
 void GlRenderer::visit(Node* node, const Transform& parentWorld) {
     if (!node->isVisible()) return;
+    if (showHitBoxes_ && !stencilPass_ && dynamic_cast<Sprite*>(node))
+        hitBoxes_.push_back({parentWorld, node->getBoundingBox()});
     const Transform world = parentWorld * node->nodeToParentTransform();
     if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
         drawClipping(clip, world);

@@ -38,6 +38,10 @@ public:
     }
     void drawFrame(Scene* scene, float fadeBlack) override;
 
+    // Outlines every visible sprite's hit box (its bounding box in its parent) over the frame, so
+    // that art and hit boxes can be seen to agree.
+    void setShowHitBoxes(bool show) { showHitBoxes_ = show; }
+
     int drawCalls() const { return drawCalls_; }
     int quads() const { return quads_; }
     // Scenes drawn in the last frame (the measuring code watches for a new one).
@@ -75,6 +79,7 @@ private:
     void pushQuad(const BatchKey& key, const Vec2 corners[4], float u0, float v0, float u1, float v1,
                   const unsigned char rgba[4]);
     void flush();
+    void drawHitBoxes();
     unsigned textureFor(class Texture* texture);
     // Decodes and uploads the texture's file, falling back to its placeholder; 0 when neither can be
     // drawn. `decoded` is a picture already decoded from `fileFor(texture)`, if any.
@@ -101,6 +106,12 @@ private:
     int drawCalls_ = 0, quads_ = 0;
     Scene* lastScene_ = nullptr;
     bool ready_ = false;
+    bool showHitBoxes_ = false;
+    struct HitBox {
+        Transform parentWorld;
+        Rect box;
+    };
+    std::vector<HitBox> hitBoxes_;  // gathered while drawing, outlined at the end of the frame
 };
 
 }  // namespace eng

@@ -14,7 +14,9 @@ namespace {
 constexpr int kChannels = 32;
 }
 
-SdlMixerAudio::SdlMixerAudio(std::filesystem::path assetRoot) : assetRoot_(std::move(assetRoot)) {
+SdlMixerAudio::SdlMixerAudio(std::vector<std::filesystem::path> assetRoots)
+    : assetRoots_(std::move(assetRoots)) {
+    std::erase_if(assetRoots_, [](const std::filesystem::path& root) { return root.empty(); });
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reportError(std::string("no sound device (") + SDL_GetError() + "): the game goes on silently");
         return;
@@ -28,7 +30,7 @@ SdlMixerAudio::SdlMixerAudio(std::filesystem::path assetRoot) : assetRoot_(std::
     device_ = true;
     Mix_AllocateChannels(kChannels);
     channelIds_.assign(kChannels, 0);
-    if (assetRoot_.empty()) {
+    if (assetRoots_.empty()) {
         logInfo("no asset folder given: sound effects and music stay silent");
     }
 }
@@ -39,15 +41,16 @@ SdlMixerAudio::~SdlMixerAudio() {
 
 std::filesystem::path SdlMixerAudio::fileFor(const std::string& path) {
     // Without an asset folder there are no sound files at all: one report covers them.
-    if (assetRoot_.empty()) return {};
-    const std::filesystem::path file = assetRoot_ / path;
+    if (assetRoots_.empty()) return {};
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        reportErrorOnce("sound:" + path,
-                        "sound " + path + " not found under " + assetRoot_.string() + ": silent");
-        return {};
+    std::string searched;
+    for (const auto& root : assetRoots_) {
+        const std::filesystem::path file = root / path;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+        searched += (searched.empty() ? "" : " or ") + root.string();
     }
-    return file;
+    reportErrorOnce("sound:" + path, "sound " + path + " not found under " + searched + ": silent");
+    return {};
 }
 
 Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& path) {

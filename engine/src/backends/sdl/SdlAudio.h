@@ -20,7 +20,8 @@ namespace eng {
 
 class SdlMixerAudio : public AudioEngine {
 public:
-    explicit SdlMixerAudio(std::filesystem::path assetRoot);
+    // Sounds are looked up in the asset folders in order (empty entries are left out).
+    explicit SdlMixerAudio(std::vector<std::filesystem::path> assetRoots);
     ~SdlMixerAudio() override;
     bool hasDevice() const { return device_; }
 
@@ -41,7 +42,7 @@ private:
     std::filesystem::path fileFor(const std::string& path);
     Mix_Chunk* chunkFor(const std::string& path);
 
-    std::filesystem::path assetRoot_;
+    std::vector<std::filesystem::path> assetRoots_;
     bool device_ = false;
     bool ended_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;  // null: missing or unreadable

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -75,6 +76,10 @@ struct SdlPlatform::Impl {
     int lastWidth = 0, lastHeight = 0;
     std::size_t nextShot = 0;
     bool shotFailed = false;
+    // The screen waiting for its scene screenshot, and how often each screen has been shown.
+    std::string sceneShotFile;
+    double sceneShotAt = -1.0;
+    std::map<std::string, int> sceneShown;
     // Scene switch being measured.
     Scene* switchScene = nullptr;
     std::string switchName;
@@ -105,7 +110,7 @@ SdlPlatform::SdlPlatform(Options options) : impl_(std::make_unique<Impl>()), opt
     if (!options_.manifest.empty() && !sizes.loadManifest(options_.manifest)) {
         reportError("picture manifest " + options_.manifest.string() + " unreadable: sizes fall back");
     }
-    sizes.setAssetRoot(options_.assetRoot);
+    sizes.setAssetRoots({options_.assetRoot, options_.kitRoot});
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -176,7 +181,13 @@ bool SdlPlatform::open(std::string* error) {
 bool SdlPlatform::launch(Application& app) {
     impl_->app = &app;
     auto* director = Director::getInstance();
-    auto audioEngine = std::make_unique<SdlMixerAudio>(options_.assetRoot);
+    // The kit is a place for sounds only once the build writes some: until then a missing sound is
+    // the plain silence of a game without sound files, not an error per sound.
+    std::error_code ec;
+    const bool kitHasSounds =
+        !options_.kitRoot.empty() && std::filesystem::is_directory(options_.kitRoot / "sfx", ec);
+    auto audioEngine = std::make_unique<SdlMixerAudio>(std::vector<std::filesystem::path>{
+        options_.assetRoot, kitHasSounds ? options_.kitRoot : std::filesystem::path()});
     impl_->audio = audioEngine.get();
     setAudioEngine(std::move(audioEngine));
     const auto settingsFile = options_.settingsFile.empty() ? defaultSettingsFile() : options_.settingsFile;
@@ -270,6 +281,7 @@ bool SdlPlatform::openWindow(const std::string& name) {
                 ", stencil " + std::to_string(stencil) + "; " +
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         impl_->renderer = std::make_unique<GlRenderer>(options_.placeholderRoot);
+        impl_->renderer->setShowHitBoxes(options_.hitboxes);
         if (!impl_->renderer->init()) return false;
         Director::getInstance()->setRenderer(impl_->renderer.get());
     } else {
@@ -408,8 +420,18 @@ bool SdlPlatform::step() {
         impl_->previousFrameMs = frameMs;
     }
 
-    const bool shotDue = impl_->nextShot < options_.screenshots.size() &&
-                         options_.screenshots[impl_->nextShot].seconds <= director->getTotalTime() + 1e-6;
+    if (Scene* now = impl_->renderer->lastScene(); !options_.sceneShots.empty() && now && now != before) {
+        const std::string name = sceneName(now);
+        const int shown = ++impl_->sceneShown[name];
+        impl_->sceneShotFile =
+            options_.sceneShots + name + (shown > 1 ? "-" + std::to_string(shown) : "") + ".png";
+        impl_->sceneShotAt = director->getTotalTime() + kSceneShotSeconds;
+    }
+    const bool sceneShotDue =
+        impl_->sceneShotAt >= 0.0 && impl_->sceneShotAt <= director->getTotalTime() + 1e-6;
+    const bool shotDue =
+        sceneShotDue || (impl_->nextShot < options_.screenshots.size() &&
+                         options_.screenshots[impl_->nextShot].seconds <= director->getTotalTime() + 1e-6);
     if (options_.keepFrames || shotDue) {
         impl_->lastWidth = w;
         impl_->lastHeight = h;
@@ -429,6 +451,13 @@ bool SdlPlatform::step() {
         const auto& shot = options_.screenshots[impl_->nextShot++];
         if (!saveScreenshot(shot.file)) {
             reportError("cannot write the screenshot " + shot.file.string());
+            impl_->shotFailed = true;
+        }
+    }
+    if (sceneShotDue) {
+        impl_->sceneShotAt = -1.0;
+        if (!saveScreenshot(impl_->sceneShotFile)) {
+            reportError("cannot write the screenshot " + impl_->sceneShotFile);
             impl_->shotFailed = true;
         }
     }
