@@ -12,6 +12,7 @@
 #include "desktop/DesktopScript.h"
 #include "desktop/DisplayTest.h"
 #include "engine/Sprite.h"
+#include "scenes/frontend/SceneSplash.h"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +46,7 @@ void visiblePictures(eng::Node* node, std::set<std::string>& out) {
 
 class ArtScreensTest : public DisplayTest {
 protected:
-    AppDelegate app_;
+    AppDelegate app_{&SceneSplash::createScene};
 };
 
 TEST_F(ArtScreensTest, TitleAndDiningRoom_ShowNoPlaceholder) {
