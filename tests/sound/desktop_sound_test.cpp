@@ -87,6 +87,7 @@ TEST(DesktopSound, AnUndecodableFileIsOneReportAndSilence) {
     eng::removeReportSink(sink);
     EXPECT_LE(reports, 2) << "one for the effect, at most one for the music";
     EXPECT_GE(reports, 1);
+    fs::remove_all(root);
 }
 
 TEST(DesktopSound, ScriptedTitleMenuAndFirstStepPlayTheKitWithoutAMissingSound) {
@@ -120,4 +121,5 @@ TEST(DesktopSound, ScriptedTitleMenuAndFirstStepPlayTheKitWithoutAMissingSound) 
     EXPECT_EQ(reports.find("sound "), std::string::npos) << reports;
     EXPECT_EQ(reports.find("music "), std::string::npos) << reports;
     EXPECT_EQ(trace.find(" error "), std::string::npos) << trace;
+    fs::remove_all(dir);
 }
