@@ -7,6 +7,8 @@ mode=${1:-test}
 packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libbenchmark-dev)
 # The art kit: rsvg-convert renders art/, Comfortaa sets its text, stb writes its JPEGs.
 packages+=(librsvg2-bin fonts-comfortaa libstb-dev)
+# The sound kit is spoken and encoded at build time, in every mode.
+packages+=(espeak-ng libvorbis-dev)
 case "$mode" in
   build) ;;
   test) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core

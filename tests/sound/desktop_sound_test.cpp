@@ -1,0 +1,125 @@
+// The desktop mixer with the kit's real files (SDL's dummy audio driver), and the desktop game
+// playing the kit through a scripted run of the title menu and the first kitchen step.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "KitSources.h"
+#include "backends/sdl/SdlAudio.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path scratch() {
+    const fs::path dir = fs::temp_directory_path() / ("quillowen-sound-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(DesktopSound, MixerKeepsWhatTheGameAsksWithTheKitsFiles) {
+    eng::SdlMixerAudio audio({fs::path(QUILLOWEN_KIT_DIR)});
+    if (!audio.hasDevice()) GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
+    int reports = 0;
+    const int sink = eng::addReportSink([&](const std::string&) { ++reports; });
+
+    audio.playBackgroundMusic("sfx/theme.ogg", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.playBackgroundMusic("sfx/gameplay1.ogg", true);  // the one music channel changes tune
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.pauseBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.resumeBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+
+    const unsigned whisk = audio.playEffect("sfx/kocok_telur.ogg", true, 1.f, 0.f, 1.f);
+    const unsigned boil = audio.playEffect("sfx/mendidih.ogg", true, 1.f, 0.f, 1.f);
+    EXPECT_NE(whisk, boil);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    audio.stopEffect(whisk);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "stopping one effect leaves the other";
+    audio.pauseAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    audio.resumeAllEffects();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    audio.stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    audio.stopBackgroundMusic();
+    EXPECT_EQ(reports, 0) << "the kit's files load without a report";
+
+    // A sound the kit lacks: one report however often it is asked for, and silence.
+    audio.playEffect("sfx/none.ogg", false, 1.f, 0.f, 1.f);
+    audio.playEffect("sfx/none.ogg", true, 1.f, 0.f, 1.f);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    eng::removeReportSink(sink);
+}
+
+TEST(DesktopSound, AnUndecodableFileIsOneReportAndSilence) {
+    const fs::path root = scratch() / "broken";
+    fs::create_directories(root / "sfx");
+    std::ofstream(root / "sfx" / "bad.ogg") << "not a sound at all";
+    eng::SdlMixerAudio audio({root});
+    if (!audio.hasDevice()) GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
+    int reports = 0;
+    const int sink =
+        eng::addReportSink([&](const std::string& m) { reports += m.find("bad.ogg") != std::string::npos; });
+    EXPECT_NE(audio.playEffect("sfx/bad.ogg", false, 1.f, 0.f, 1.f), 0u);
+    audio.playEffect("sfx/bad.ogg", false, 1.f, 0.f, 1.f);
+    audio.playBackgroundMusic("sfx/bad.ogg", true);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    eng::removeReportSink(sink);
+    EXPECT_LE(reports, 2) << "one for the effect, at most one for the music";
+    EXPECT_GE(reports, 1);
+    fs::remove_all(root);
+}
+
+TEST(DesktopSound, ScriptedTitleMenuAndFirstStepPlayTheKitWithoutAMissingSound) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (the test command runs this under Xvfb)";
+    const fs::path dir = scratch();
+    const std::string common = " --seed 40 --settings " + (dir / "settings").string() + " ";
+    // The trace of the headless run names what the game plays; the same script and seed in the
+    // desktop window must find and decode all of it.
+    const std::string sim = std::string("\"") + QUILLOWEN_SIM_PATH + "\"" + common + QUILLOWEN_SOUND_SCRIPT +
+                            " > " + (dir / "trace.txt").string();
+    ASSERT_EQ(std::system(sim.c_str()), 0);
+    const std::string desktop = std::string("\"") + QUILLOWEN_DESKTOP_PATH + "\" --fast --assets " +
+                                QUILLOWEN_KIT_DIR + common + "--script " + QUILLOWEN_SOUND_SCRIPT + " 2> " +
+                                (dir / "desktop.txt").string();
+    const int status = std::system(desktop.c_str());
+    if (status == 3 << 8) GTEST_SKIP() << "the window could not be opened";
+    ASSERT_EQ(status, 0) << readAll(dir / "desktop.txt");
+
+    std::set<std::string> played;
+    const std::string trace = readAll(dir / "trace.txt");
+    const std::regex play("(?:sfx|music) play (sfx/[A-Za-z0-9_]+\\.ogg)");
+    for (std::sregex_iterator m(trace.begin(), trace.end(), play), end; m != end; ++m) played.insert((*m)[1]);
+    for (const char* expected :
+         {"sfx/theme.ogg", "sfx/title_menu1.ogg", "sfx/menu1_step1.ogg", "sfx/bell3.ogg"})
+        EXPECT_TRUE(played.count(expected)) << expected << " was not played; the trace:\n" << trace;
+    for (const auto& path : played) {
+        std::string error;
+        EXPECT_TRUE(sound::readOgg(fs::path(QUILLOWEN_KIT_DIR) / path, &error)) << error;
+    }
+    const std::string reports = readAll(dir / "desktop.txt");
+    EXPECT_EQ(reports.find("sound "), std::string::npos) << reports;
+    EXPECT_EQ(reports.find("music "), std::string::npos) << reports;
+    EXPECT_EQ(trace.find(" error "), std::string::npos) << trace;
+    fs::remove_all(dir);
+}
