@@ -116,6 +116,7 @@ TEST_F(DragBoardTest, Draggables_AloneAreEnoughToPlayADragOnlyStep) {
         const char* next;
     };
     const Case cases[] = {
+        {1, "SceneMenu1BaconEggMuffinStep1", "SceneMenu1BaconEggMuffinStep2"},
         {4, "SceneMenu4BechamelEggMuffinStep1", "SceneMenu4BechamelEggMuffinStep2"},
         {4, "SceneMenu4BechamelEggMuffinStep2", "SceneMenu4BechamelEggMuffinStep3"},
         {3, "SceneMenu3BBQChickenCupStep3", "SceneMenu1BaconEggMuffinStep4"},
