@@ -118,6 +118,7 @@ TEST_F(DragBoardTest, Draggables_AloneAreEnoughToPlayADragOnlyStep) {
     const Case cases[] = {
         {1, "SceneMenu1BaconEggMuffinStep1", "SceneMenu1BaconEggMuffinStep2"},
         {4, "SceneMenu4BechamelEggMuffinStep1", "SceneMenu4BechamelEggMuffinStep2"},
+        {6, "SceneMenu6BakedCheesePotatoStep1", "SceneMenu6BakedCheesePotatoStep2"},
         {4, "SceneMenu4BechamelEggMuffinStep2", "SceneMenu4BechamelEggMuffinStep3"},
         {3, "SceneMenu3BBQChickenCupStep3", "SceneMenu1BaconEggMuffinStep4"},
         {4, "SceneMenu4BechamelEggMuffinStep4", "SceneMenu1BaconEggMuffinStep4"},
