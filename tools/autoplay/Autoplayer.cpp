@@ -17,6 +17,8 @@ constexpr std::string_view kKitchenPrefix = "SceneMenu";
 constexpr double kDragLeast = 0.3, kDragMost = 0.8;
 constexpr double kTapLeast = 0.06, kTapMost = 0.15;
 constexpr double kPauseLeast = 0.2, kPauseMost = 0.6;
+constexpr double kStirLeast = 2.0, kStirMost = 3.0;
+constexpr int kTurns = 3, kStrokes = 6;
 
 // The recipe number and name of a kitchen screen ("SceneMenu4BechamelEggMuffinStep2": 4,
 // "BechamelEggMuffin"); 0 for any other screen.
@@ -72,10 +74,25 @@ void Autoplayer::noteScreen(const std::string& screen, double now) {
 
 void Autoplayer::chooseGesture(const std::vector<Move>& moves, double now) {
     const Move& m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random_)];
-    Gesture g = m.kind == Move::Kind::Carry
-                    ? Gesture::drag("drag " + m.name, m.from, m.to, uniform(kDragLeast, kDragMost),
-                                    driver_.frameSeconds())
-                    : Gesture::tap("tap " + m.name, m.from, uniform(kTapLeast, kTapMost));
+    const double frame = driver_.frameSeconds();
+    Gesture g;
+    switch (m.kind) {
+        case Move::Kind::Tap:
+            g = Gesture::tap("tap " + m.name, m.from, uniform(kTapLeast, kTapMost));
+            break;
+        case Move::Kind::Carry:
+            g = Gesture::drag("drag " + m.name, m.from, m.to, uniform(kDragLeast, kDragMost), frame);
+            break;
+        // A stirring or a grating is held longer than a carry: a few turns or strokes at a hand's pace.
+        case Move::Kind::Circle:
+            g = Gesture::circle("stir " + m.name, m.from, m.zone, kTurns, uniform(kStirLeast, kStirMost),
+                                frame);
+            break;
+        case Move::Kind::Sweep:
+            g = Gesture::sweep("sweep " + m.name, m.from, m.zone, kStrokes, uniform(kStirLeast, kStirMost),
+                               frame);
+            break;
+    }
     if (m.ordersDish) orderedAt_ = now;
     nextGestureAt_ = now + g.seconds() + uniform(kPauseLeast, kPauseMost);
     if (onGesture) onGesture(g);

@@ -96,7 +96,7 @@ std::vector<Move> ScreenReader::read(double now) {
                 if (!dynamic_cast<eng::MenuItem*>(node)) continue;
                 eng::Vec2 at;
                 if (!touchable(node, &at)) continue;
-                moves.push_back({Move::Kind::Tap, b.name, at, at, b.ordersDish, b.rank});
+                moves.push_back({Move::Kind::Tap, b.name, at, at, {}, b.ordersDish, b.rank});
                 break;
             }
         }
@@ -105,7 +105,7 @@ std::vector<Move> ScreenReader::read(double now) {
             for (eng::Node* node : eng::probe::findAllByPicture(kOrderBubble)) {
                 eng::Vec2 at;
                 if (touchable(node, &at))
-                    moves.push_back({Move::Kind::Tap, "order bubble", at, at, false, kBubbleRank});
+                    moves.push_back({Move::Kind::Tap, "order bubble", at, at, {}, false, kBubbleRank});
             }
             for (int kind = 1; kind <= kCustomerKinds; ++kind) {
                 char picture[96];
@@ -113,7 +113,8 @@ std::vector<Move> ScreenReader::read(double now) {
                 for (eng::Node* node : eng::probe::findAllByPicture(picture)) {
                     eng::Vec2 at;
                     if (touchable(node, &at))
-                        moves.push_back({Move::Kind::Tap, "customer at the door", at, at, false, kDoorRank});
+                        moves.push_back(
+                            {Move::Kind::Tap, "customer at the door", at, at, {}, false, kDoorRank});
                 }
             }
         }
@@ -150,17 +151,30 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
     auto* layer = dynamic_cast<SceneBase*>(eng::probe::runningLayer());
     const drag::DragBoard& board = layer->draggables();
     if (board.heldIndex() >= 0) return;
+    for (std::size_t i = 0; i < board.tapCount(); ++i) {
+        const drag::TapInfo tap = board.tapInfo(i);
+        if (!tap.takesTouches || !tap.node) continue;
+        const eng::Vec2 at = eng::probe::worldPosition(tap.node);
+        moves.push_back({Move::Kind::Tap, tap.name, at, at, {}, false, 0});
+    }
     for (std::size_t i = 0; i < board.size(); ++i) {
         const drag::DraggableInfo info = board.info(i);
         if (!info.takesTouches) continue;
         const eng::Vec2 from = eng::probe::worldPosition(info.node);
         if (info.preparesFirst) {
-            moves.push_back({Move::Kind::Tap, info.name, from, from, false, 0});
+            moves.push_back({Move::Kind::Tap, info.name, from, from, {}, false, 0});
+            continue;
+        }
+        if (info.motion != drag::Motion::Carry && info.zone) {
+            const Move::Kind kind =
+                info.motion == drag::Motion::Sweep ? Move::Kind::Sweep : Move::Kind::Circle;
+            const eng::Rect zone = eng::probe::worldBoundingBox(info.zone);
+            moves.push_back({kind, info.name, from, {zone.midX(), zone.midY()}, zone, false, 0});
             continue;
         }
         for (const eng::Node* target : info.targets) {
             moves.push_back(
-                {Move::Kind::Carry, info.name, from, eng::probe::worldPosition(target), false, 0});
+                {Move::Kind::Carry, info.name, from, eng::probe::worldPosition(target), {}, false, 0});
         }
     }
 }

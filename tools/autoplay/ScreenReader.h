@@ -14,13 +14,16 @@ namespace autoplay {
 // One legal gesture on the running screen.
 struct Move {
     enum class Kind {
-        Tap,    // a button, a person, a draggable's first touch that only prepares it
-        Carry,  // take at `from`, let go at `to`
+        Tap,     // a button, a person, a draggable's first touch that only prepares it
+        Carry,   // take at `from`, let go at `to`
+        Circle,  // take at `from`, round and round inside `zone`
+        Sweep,   // take at `from`, back and forth across `zone`
     };
     Kind kind = Kind::Tap;
     std::string name;  // "play", "customer at the door", "toast"
     eng::Vec2 from;
     eng::Vec2 to;
+    eng::Rect zone;
     bool ordersDish = false;  // the order popup's cook button: the customer's order starts here
     int rank = 0;             // where several kinds are offered, only the lowest rank is
 };
