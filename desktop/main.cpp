@@ -2,6 +2,7 @@
 //
 //   quillowen [--seed N] [--assets DIR] [--settings FILE] [--height H] [--script FILE]
 //             [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure] [--gles]
+//             [--demo]
 //
 // Exit status: 0 when the game or the player ended it; 1 when a screenshot could not be taken or a
 // script failed; 2 for a bad option; 3 when no window can be opened (no display).
@@ -11,10 +12,12 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/AppDelegate.h"
 #include "app/GlobalVar.h"
+#include "desktop/DesktopDemo.h"
 #include "desktop/DesktopScript.h"
 #include "engine/SdlPlatform.h"
 #include "scenes/frontend/SceneSplash.h"
@@ -33,7 +36,8 @@ constexpr const char* kUsage =
     "  --exit-after S    end after S seconds of game time\n"
     "  --fast            do not wait for real time between frames\n"
     "  --gles            draw through an OpenGL ES 2 context, as on a phone\n"
-    "  --measure         print frame times, draw calls, scene switch times and peak memory at the end\n";
+    "  --measure         print frame times, draw calls, scene switch times and peak memory at the end\n"
+    "  --demo            the game plays itself, customer after customer, until a touch or a key\n";
 
 std::optional<double> number(const std::string& text) {
     char* end = nullptr;
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
     options.placeholderRoot = placeholderRoot(argv[0]);
     std::optional<unsigned> seed;
     std::filesystem::path script;
+    bool demo = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -82,6 +87,8 @@ int main(int argc, char** argv) {
             options.pace = false;
         } else if (arg == "--measure") {
             options.measure = true;
+        } else if (arg == "--demo") {
+            demo = true;
         } else if (arg == "--gles") {
             options.gles = true;
         } else if (arg == "--seed" || arg == "--assets" || arg == "--settings" || arg == "--height" ||
@@ -120,6 +127,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (demo && !script.empty()) {
+        std::cerr << "quillowen: --demo plays without a script\n" << kUsage;
+        return 2;
+    }
     if (seed) GlobalVar::seedRandom(*seed);
     std::optional<DesktopScript> runner;
     if (!script.empty()) {
@@ -144,7 +155,9 @@ int main(int argc, char** argv) {
             std::cerr << "quillowen: the game could not start (see the messages above)\n";
             return 3;
         }
-        if (runner) {
+        if (demo) {
+            status = runDemo(platform, seed.value_or(std::random_device{}()));
+        } else if (runner) {
             status = runner->run(platform);
             // After the script, the window stays for the screenshots and the time still asked for.
             if (status == 0 && options.exitAfter >= 0.0) status = platform.run();
