@@ -2,7 +2,7 @@
 //
 //   quillowen [--seed N] [--assets DIR] [--no-kit] [--settings FILE] [--height H] [--script FILE]
 //             [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure] [--gles]
-//             [--scene-shots PREFIX] [--hitboxes]
+//             [--scene-shots PREFIX] [--hitboxes] [--demo]
 //
 // Pictures come from a producer's --assets folder, else the art kit the build renders, else the
 // generated placeholders, picture by picture; sounds from the --assets folder, else the kit.
@@ -15,10 +15,12 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/AppDelegate.h"
 #include "app/GlobalVar.h"
+#include "desktop/DesktopDemo.h"
 #include "desktop/DesktopScript.h"
 #include "engine/SdlPlatform.h"
 #include "scenes/frontend/SceneSplash.h"
@@ -43,7 +45,8 @@ constexpr const char* kUsage =
     "  --fast            do not wait for real time between frames\n"
     "  --gles            draw through an OpenGL ES 2 context, as on a phone\n"
     "  --measure         print frame times, draw calls, scene switch times and peak memory at the end\n"
-    "  --hitboxes        outline every visible sprite's hit box over the art\n";
+    "  --hitboxes        outline every visible sprite's hit box over the art\n"
+    "  --demo            the game plays itself, customer after customer, until a touch or a key\n";
 
 std::optional<double> number(const std::string& text) {
     char* end = nullptr;
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
     options.kitRoot = builtFolder(argv[0], "QUILLOWEN_KIT", "assets", QUILLOWEN_KIT_DIR);
     std::optional<unsigned> seed;
     std::filesystem::path script;
+    bool demo = false;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -101,6 +105,8 @@ int main(int argc, char** argv) {
             options.pace = false;
         } else if (arg == "--measure") {
             options.measure = true;
+        } else if (arg == "--demo") {
+            demo = true;
         } else if (arg == "--gles") {
             options.gles = true;
         } else if (arg == "--hitboxes") {
@@ -146,6 +152,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (demo && !script.empty()) {
+        std::cerr << "quillowen: --demo plays without a script\n" << kUsage;
+        return 2;
+    }
     if (seed) GlobalVar::seedRandom(*seed);
     std::optional<DesktopScript> runner;
     if (!script.empty()) {
@@ -170,7 +180,9 @@ int main(int argc, char** argv) {
             std::cerr << "quillowen: the game could not start (see the messages above)\n";
             return 3;
         }
-        if (runner) {
+        if (demo) {
+            status = runDemo(platform, seed.value_or(std::random_device{}()));
+        } else if (runner) {
             status = runner->run(platform);
             // After the script, the window stays for the screenshots and the time still asked for.
             if (status == 0 && options.exitAfter >= 0.0) status = platform.run();

@@ -9,8 +9,14 @@ std::size_t DragBoard::add(DraggableDef def) {
     return defs_.size() - 1;
 }
 
+std::size_t DragBoard::addTap(TapDef def) {
+    taps_.push_back(std::move(def));
+    return taps_.size() - 1;
+}
+
 void DragBoard::clear() {
     defs_.clear();
+    taps_.clear();
     held_ = kNone;
 }
 
@@ -27,8 +33,20 @@ bool DragBoard::canTake(const DraggableDef& def, eng::Vec2 p) const {
     return inside && isAvailable(def);
 }
 
+bool DragBoard::canTap(const TapDef& tap, eng::Vec2 p) const {
+    if (tap.takesTouches && !tap.takesTouches()) return false;
+    return tap.hit ? tap.hit(p) : contains(tap.node, p);
+}
+
 bool DragBoard::touchBegan(eng::Vec2 p) {
     if (held_ != kNone) return false;
+    for (const TapDef& tap : taps_) {
+        if (!canTap(tap, p)) continue;
+        // A copy: a tap may declare the board anew.
+        const std::function<void()> onTap = tap.onTap;
+        if (onTap) onTap();
+        return false;
+    }
     for (std::size_t i = 0; i < defs_.size(); ++i) {
         DraggableDef& def = defs_[i];
         if (!canTake(def, p)) continue;
@@ -102,7 +120,16 @@ DraggableInfo DragBoard::info(std::size_t index) const {
         parent ? parent->convertToWorldSpace(def.node->getPosition()) : def.node->getPosition();
     const bool free = held_ == kNone && isAvailable(def) && (!def.hit || def.hit(anchor));
     const bool preparesFirst = def.prepares && !isUsed(def.node);
-    return {def.name, def.node, def.shadow, std::move(targets), free, preparesFirst, held_ == index};
+    return {def.name,       def.node,   def.shadow, std::move(targets), free, preparesFirst,
+            held_ == index, def.motion, def.zone};
+}
+
+TapInfo DragBoard::tapInfo(std::size_t index) const {
+    const TapDef& tap = taps_.at(index);
+    const eng::Node* parent = tap.node->getParent();
+    const eng::Vec2 anchor =
+        parent ? parent->convertToWorldSpace(tap.node->getPosition()) : tap.node->getPosition();
+    return {tap.name, tap.node, held_ == kNone && canTap(tap, anchor)};
 }
 
 }  // namespace drag

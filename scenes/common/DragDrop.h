@@ -81,6 +81,16 @@ struct Miss {
     static Miss stay() { return {Kind::Stay, 0}; }
 };
 
+// How the finger moves a taken draggable, for tools that play a screen: carried onto a target, or a
+// continuous gesture inside a zone that a screen's `onMove` turns into progress (stirring round a
+// pan, grating up and down a grater, holding a spray over its target).
+enum class Motion {
+    Carry,   // moved onto one of its targets and let go
+    Circle,  // moved round and round inside `zone` (stirring, whisking)
+    Sweep,   // moved back and forth across `zone` (grating, rubbing)
+    Hold,    // kept over `zone` while the gesture works (spraying)
+};
+
 // One draggable, declared whole (defaults for the rest).
 struct DraggableDef {
     std::string name;             // for tools and reports: "toast", "knife"
@@ -112,6 +122,19 @@ struct DraggableDef {
     std::function<eng::Vec2()> home;     // where a miss returns to; default: where it was taken
     std::function<void()> onMiss;        // after the miss's own move
     std::function<void()> afterRelease;  // after every letting go, hit or miss (a count checked)
+    // For tools: how the finger moves it once taken, and where a continuous gesture happens.
+    Motion motion = Motion::Carry;
+    const eng::Node* zone = nullptr;
+};
+
+// A place the player taps: a lever, an oven door, a stove knob. A tap does its work on the touch's
+// beginning and takes nothing. Buttons are menu items, not taps: see `SceneBase::enabledButtons`.
+struct TapDef {
+    std::string name;                    // for tools and reports: "lever", "door"
+    const eng::Node* node = nullptr;     // where a tap lands: inside its box
+    std::function<bool(eng::Vec2)> hit;  // replaces the box test (a whole screen that shuts a door)
+    std::function<bool()> takesTouches;  // the screen's own condition (a phase); default: always
+    std::function<void()> onTap;
 };
 
 // What a tool may read of a draggable, as it is now.
@@ -123,16 +146,28 @@ struct DraggableInfo {
     bool takesTouches;                      // a touch on its anchor now would take it (or prepare it)
     bool preparesFirst;                     // a touch now only prepares it (`prepares`)
     bool held;
+    Motion motion;
+    const eng::Node* zone;  // where a continuous gesture happens; null for a carry
+};
+
+// What a tool may read of a tap, as it is now.
+struct TapInfo {
+    const std::string& name;
+    const eng::Node* node;
+    bool takesTouches;  // a touch on its anchor now would tap it
 };
 
 class DragBoard {
 public:
     // Adds a draggable; the order of adding is the order touches try them. Returns its index.
     std::size_t add(DraggableDef def);
-    // Removes every draggable (a screen that declares its objects anew for a sub-step).
+    // Adds a tap; taps are tried before the draggables, in the order of adding.
+    std::size_t addTap(TapDef def);
+    // Removes every draggable and tap (a screen that declares its objects anew for a sub-step).
     void clear();
 
-    // The touch handling `SceneBase` calls. `touchBegan` returns whether something was taken.
+    // The touch handling `SceneBase` calls. `touchBegan` returns whether something was taken; a
+    // touch that taps takes nothing.
     bool touchBegan(eng::Vec2 p);
     void touchMoved(eng::Vec2 p);
     void touchEnded(eng::Vec2 p);
@@ -143,6 +178,8 @@ public:
     // --- read-only, for tools
     std::size_t size() const { return defs_.size(); }
     DraggableInfo info(std::size_t index) const;
+    std::size_t tapCount() const { return taps_.size(); }
+    TapInfo tapInfo(std::size_t index) const;
     // The index of the held draggable, or -1.
     int heldIndex() const { return held_ == kNone ? -1 : static_cast<int>(held_); }
     // The position the last draggable taken was taken from (its way back after a drop).
@@ -152,7 +189,9 @@ private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     bool canTake(const DraggableDef& def, eng::Vec2 p) const;
     bool isAvailable(const DraggableDef& def) const;
+    bool canTap(const TapDef& tap, eng::Vec2 p) const;
     std::vector<DraggableDef> defs_;
+    std::vector<TapDef> taps_;
     std::size_t held_ = kNone;
     eng::Vec2 takenFrom_;
 };

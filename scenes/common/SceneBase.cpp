@@ -131,3 +131,25 @@ void SceneBase::handOverTo(const std::string& className, float fadeSeconds) {
         director->replaceScene(next);
     }
 }
+
+namespace {
+
+void collectButtons(const eng::Node* node, std::vector<const eng::MenuItem*>& out) {
+    if (!node->isVisible()) return;
+    if (const auto* menu = dynamic_cast<const eng::Menu*>(node); menu && !menu->isEnabled()) return;
+    if (const auto* item = dynamic_cast<const eng::MenuItem*>(node)) {
+        // A button's own children are its pictures, not buttons.
+        if (item->isEnabled() && dynamic_cast<const eng::Menu*>(item->getParent())) out.push_back(item);
+        return;
+    }
+    for (const auto& child : node->getChildren()) collectButtons(child.get(), out);
+}
+
+}  // namespace
+
+std::vector<const eng::MenuItem*> SceneBase::enabledButtons() const {
+    std::vector<const eng::MenuItem*> out;
+    if (closing_) return out;
+    collectButtons(this, out);
+    return out;
+}

@@ -8,6 +8,7 @@
 // `className()` and `init()`, and is built by `SceneBase::create<T>()`.
 
 #include <string>
+#include <vector>
 
 #include "engine/Action.h"
 #include "engine/Event.h"
@@ -38,6 +39,10 @@ public:
 
     // The screen's draggables, read-only: what a tool may ask of the running screen.
     const drag::DragBoard& draggables() const { return drags_; }
+    // The buttons a touch would press now: every menu item that is shown and enabled in a menu that
+    // is shown and enabled, in drawing order. Buttons a screen makes (an oven key: "key 3") carry
+    // their name (`getName()`). A button pressed while the screen is closing does nothing.
+    std::vector<const eng::MenuItem*> enabledButtons() const;
 
     static constexpr const char* kBarPicture = "gfx/FG.png";
     static constexpr float kCentreX = 568.f;

@@ -66,6 +66,12 @@ constexpr float kShakeWidth = 3.f;
 constexpr double kHoleOpensAfter = 1.25;
 constexpr double kDiscMoveSeconds = 0.5;
 constexpr int kPieces = 4;
+constexpr double kIngredientsAfter = 0.5;  // the cutter follows the board in
+constexpr double kSlideSeconds = 1.0;
+constexpr double kCutsSettle = 1.5;  // after the fourth cut, before the cutter leaves
+constexpr double kClearSeconds = 1.0;
+constexpr double kBeforeLeaving = 0.5;  // after the fourth disc
+constexpr double kBellAfter = 0.3, kTitleAfter = 0.7, kSubtitleAfter = 2.1;
 
 using kitchen::call;
 using kitchen::delay;
@@ -101,10 +107,6 @@ Vec2 SceneMenu1BaconEggMuffinStep1::plateSlot(int n) const {
     return phase <= 2 ? getPosRotiPiring(n) : getPosDagingPiring(n);
 }
 
-Vec2 SceneMenu1BaconEggMuffinStep1::localPoint(const eng::Touch* touch) const {
-    return convertToNodeSpace(touch->getLocation());
-}
-
 void SceneMenu1BaconEggMuffinStep1::buildScene() {
     board_ = addSprite(kBoardPicture, at(kBoardAt.x, kBoardAt.y));
     cutterShadow_ = addSprite(kCutterShadowPicture, at(kCutterShadowHome.x, kCutterShadowHome.y));
@@ -135,6 +137,7 @@ void SceneMenu1BaconEggMuffinStep1::buildScene() {
     wholeMeat_ = eng::Sprite::create(kWholeMeatPicture);
     wholeMeat_->setPosition(at(kWholeMeatAt.x, kWholeMeatAt.y));
     holeMask_->addChild(wholeMeat_);
+    declareDraggables();
 }
 
 void SceneMenu1BaconEggMuffinStep1::openScene() {
@@ -155,8 +158,9 @@ void SceneMenu1BaconEggMuffinStep1::openScene() {
 void SceneMenu1BaconEggMuffinStep1::afterOpening() {
     StepScene::afterOpening();
     step1Masuk();
-    runAction(eng::Sequence::create({delay(0.3), call([this] { lonceng(); }), delay(0.7),
-                                     call([this] { title(); }), delay(2.1), call([this] { subtitle(); })}));
+    runAction(eng::Sequence::create({delay(kBellAfter), call([this] { lonceng(); }), delay(kTitleAfter),
+                                     call([this] { title(); }), delay(kSubtitleAfter),
+                                     call([this] { subtitle(); })}));
 }
 
 // --- sub-step transitions
@@ -169,9 +173,9 @@ void SceneMenu1BaconEggMuffinStep1::step1Masuk() {
     wholeBread_->runAction(slideBy(-kRightPark));
     holedBread_->runAction(slideBy(-kRightPark));
     for (eng::Sprite* disc : breadDiscs_) disc->runAction(slideBy(-kRightPark));
-    cutter_->runAction(eng::Sequence::create({delay(0.5), slideBy(-kRightPark)}));
-    cutterShadow_->runAction(
-        eng::Sequence::create({delay(0.5), call([this] { bahanMasuk(); }), slideBy(-kRightPark)}));
+    cutter_->runAction(eng::Sequence::create({delay(kIngredientsAfter), slideBy(-kRightPark)}));
+    cutterShadow_->runAction(eng::Sequence::create(
+        {delay(kIngredientsAfter), call([this] { bahanMasuk(); }), slideBy(-kRightPark)}));
 }
 
 void SceneMenu1BaconEggMuffinStep1::clearStep1() {
@@ -204,11 +208,13 @@ void SceneMenu1BaconEggMuffinStep1::step2Masuk() {
         meatDiscs_[n]->runAction(slideBy(-kRightPark));
         holeTemplates_[n]->setPosition(getPosPetunjukDaging(n));
     }
-    cutter_->runAction(eng::Sequence::create({delay(0.5), call([this] { bahanMasuk(); }),
-                                              eng::MoveTo::create(1.0, at(kCutterHome.x, kCutterHome.y)),
-                                              call([this] { subtitle2(); })}));
+    cutter_->runAction(
+        eng::Sequence::create({delay(kIngredientsAfter), call([this] { bahanMasuk(); }),
+                               eng::MoveTo::create(kSlideSeconds, at(kCutterHome.x, kCutterHome.y)),
+                               call([this] { subtitle2(); })}));
     cutterShadow_->runAction(eng::Sequence::create(
-        {delay(0.5), eng::MoveTo::create(1.0, at(kCutterShadowHome.x, kCutterShadowHome.y))}));
+        {delay(kIngredientsAfter),
+         eng::MoveTo::create(kSlideSeconds, at(kCutterShadowHome.x, kCutterShadowHome.y))}));
 }
 
 void SceneMenu1BaconEggMuffinStep1::clearStep2() {
@@ -252,54 +258,48 @@ void SceneMenu1BaconEggMuffinStep1::bahanMasuk() {
     GlobalVar::playEffect(kIngredientSound);
 }
 
-// --- touches
+// --- what can be dragged
 
-bool SceneMenu1BaconEggMuffinStep1::touchBegan(eng::Touch* touch) {
-    if (phaseDone_ || dragging || selected >= 0) return true;
-    const Vec2 point = localPoint(touch);
-    if (isCutting())
-        cutBegan(point);
-    else
-        carryBegan(point);
-    if (isHolding()) holdTouch_ = touch->getId();
-    return true;
-}
-
-void SceneMenu1BaconEggMuffinStep1::touchMoved(eng::Touch* touch) {
-    if (touch->getId() != holdTouch_) return;
-    const Vec2 point = localPoint(touch);
-    if (dragging)
-        cutter_->setPosition(point);
-    else if (selected >= 0)
-        (phase == 2 ? breadDiscs_ : meatDiscs_)[selected]->setPosition(point);
-}
-
-void SceneMenu1BaconEggMuffinStep1::touchEnded(eng::Touch* touch) {
-    if (touch->getId() != holdTouch_) return;
-    holdTouch_ = -1;
-    if (dragging)
-        cutEnded();
-    else if (selected >= 0)
-        carryEnded();
-}
-
-void SceneMenu1BaconEggMuffinStep1::cutBegan(Vec2 point) {
-    if (stepCounter >= kPieces) return;
-    if (!kitchen::contains(cutter_, point) || !kitchen::isIdle(cutter_)) return;
-    cutterShadow_->setVisible(false);
-    dragging = true;
-    cutter_->setLocalZOrder(1);
-}
-
-void SceneMenu1BaconEggMuffinStep1::cutEnded() {
-    dragging = false;
-    const eng::Node* target = phase == 1 ? wholeBread_ : wholeMeat_;
-    if (!kitchen::overlaps(cutter_, target)) {
-        cutter_->setPosition(at(kCutterHome.x, kCutterHome.y));
-        cutterShadow_->setVisible(true);
-        return;
+void SceneMenu1BaconEggMuffinStep1::declareDraggables() {
+    // The ring cutter onto the slice of its phase; cuts go to the positions in fixed order, wherever
+    // on the slice it was dropped. Missed, it jumps home.
+    drag::DraggableDef cutter;
+    cutter.name = "cutter";
+    cutter.node = cutter_;
+    cutter.shadow = cutterShadow_;
+    cutter.takesTouches = [this] { return !phaseDone_ && isCutting() && stepCounter < kPieces; };
+    cutter.targets = {drag::onto(
+                          wholeBread_, [this] { cut(); }, [this] { return phase == 1; }),
+                      drag::onto(
+                          wholeMeat_, [this] { cut(); }, [this] { return phase == 3; })};
+    cutter.home = [this] { return at(kCutterHome.x, kCutterHome.y); };
+    drags().add(cutter);
+    // The discs onto their plate, bread in phase 2 and meat in phase 4; missed, they slide back to
+    // where they were cut.
+    struct Discs {
+        const char* name;
+        std::array<eng::Sprite*, 4>& discs;
+        eng::Sprite* plate;
+        int phase;
+    };
+    for (const Discs& kind : {Discs{"bread disc ", breadDiscs_, breadPlate_, 2},
+                              Discs{"meat disc ", meatDiscs_, meatPlate_, 4}}) {
+        for (int c = 0; c < kPieces; ++c) {
+            drag::DraggableDef disc;
+            disc.name = kind.name + std::to_string(c + 1);
+            disc.node = kind.discs[c];
+            const int phaseOfDisc = kind.phase;
+            disc.takesTouches = [this, phaseOfDisc] { return !phaseDone_ && phase == phaseOfDisc; };
+            disc.targets = {drag::onto(kind.plate, [this, c] { placeDisc(c); })};
+            disc.usedOnDrop = true;
+            disc.miss = drag::Miss::returnHome(kDiscMoveSeconds);
+            disc.home = [this, c] { return cutPosition(c); };
+            drags().add(disc);
+        }
     }
-    // Cuts go to the positions in fixed order, wherever on the slice the cutter was dropped.
+}
+
+void SceneMenu1BaconEggMuffinStep1::cut() {
     const int c = stepCounter;
     stepCounter = c + 1;
     auto* shake = eng::Sequence::create({eng::MoveBy::create(kShakeStepSeconds, {kShakeWidth, 0}),
@@ -321,46 +321,30 @@ void SceneMenu1BaconEggMuffinStep1::cutEnded() {
         stepCounter = 0;
         phaseDone_ = true;
         const bool bread = phase == 1;
-        runAction(
-            eng::Sequence::create({delay(1.5), call([this, bread] { bread ? clearStep1() : clearStep2(); }),
-                                   delay(1.0), call([this] { unfreeze(); })}));
+        runAction(eng::Sequence::create({delay(kCutsSettle),
+                                         call([this, bread] { bread ? clearStep1() : clearStep2(); }),
+                                         delay(kClearSeconds), call([this] { unfreeze(); })}));
     }
 }
 
-void SceneMenu1BaconEggMuffinStep1::carryBegan(Vec2 point) {
-    const auto& discs = phase == 2 ? breadDiscs_ : meatDiscs_;
-    const int c = kitchen::pickFree(discs, point);
-    if (c < 0) return;
-    selected = c;
-    discs[c]->setLocalZOrder(1);
-}
-
-void SceneMenu1BaconEggMuffinStep1::carryEnded() {
-    const int c = selected;
-    selected = -1;
-    eng::Sprite* disc = (phase == 2 ? breadDiscs_ : meatDiscs_)[c];
-    const eng::Node* plate = phase == 2 ? breadPlate_ : meatPlate_;
-    if (!kitchen::overlaps(disc, plate)) {
-        disc->runAction(eng::MoveTo::create(kDiscMoveSeconds, cutPosition(c)));
-        return;
-    }
+void SceneMenu1BaconEggMuffinStep1::placeDisc(int c) {
     ++stepCounter;
-    disc->setTag(kitchen::kUsedTag);
+    eng::Sprite* disc = (phase == 2 ? breadDiscs_ : meatDiscs_)[c];
     // Each disc lies in the slot of its own index, so the plate always ends in the same order.
     disc->runAction(eng::Spawn::create(
         {eng::ScaleTo::create(kDiscMoveSeconds, 1.f), eng::MoveTo::create(kDiscMoveSeconds, plateSlot(c))}));
-    runAction(eng::Sequence::create({delay(0.5), call([this] { soundEffects(); })}));
+    runAction(eng::Sequence::create({delay(kDiscMoveSeconds), call([this] { soundEffects(); })}));
     if (stepCounter < kPieces) return;
 
     stepCounter = 0;
     phaseDone_ = true;
     if (phase == 2) {
-        runAction(eng::Sequence::create(
-            {delay(0.5), call([this] { step1Keluar(); }), delay(1.0), call([this] { step2Masuk(); })}));
+        runAction(eng::Sequence::create({delay(kBeforeLeaving), call([this] { step1Keluar(); }),
+                                         delay(kSlideSeconds), call([this] { step2Masuk(); })}));
     } else {
         GlobalVar::playEffect(kNiceWorkSound);
         nextScene = 1;
-        runAction(eng::Sequence::create(
-            {delay(0.5), call([this] { step2Keluar(); }), delay(1.0), call([this] { playClosing(); })}));
+        runAction(eng::Sequence::create({delay(kBeforeLeaving), call([this] { step2Keluar(); }),
+                                         delay(kSlideSeconds), call([this] { playClosing(); })}));
     }
 }

@@ -27,11 +27,6 @@ protected:
     bool startsRecipe() const override { return true; }
     bool switchesInstantly() const override { return true; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return dragging || selected >= 0; }
-
 private:
     // Sub-step transitions.
     void step1Masuk();
@@ -49,23 +44,17 @@ private:
     void bahanMasuk();
 
     bool isCutting() const { return phase == 1 || phase == 3; }
-    void cutBegan(eng::Vec2 point);
-    void cutEnded();
-    void carryBegan(eng::Vec2 point);
-    void carryEnded();
+    void declareDraggables();
+    void cut();
+    void placeDisc(int c);
     eng::Vec2 cutPosition(int n) const;
     eng::Vec2 plateSlot(int n) const;
-    eng::Vec2 localPoint(const eng::Touch* touch) const;
 
     int phase = 1;
     int stepCounter = 0;
-    int selected = -1;
-    bool dragging = false;
     // Set when the fourth cut or disc of a phase is done, cleared when the next phase starts: the
     // completion fires once and nothing more is cut or carried meanwhile.
     bool phaseDone_ = false;
-    // The touch that took the cutter or the selected disc.
-    int holdTouch_ = -1;
 
     eng::Sprite* board_ = nullptr;
     eng::Sprite* cutterShadow_ = nullptr;

@@ -23,6 +23,21 @@ const char* const kTimerKnob = "gfx/Oven/TermoButton.png";
 const char* const kPanelBackground = "gfx/Oven/BG2.jpg";
 const char* const kPanel = "gfx/Oven/Oven2.png";
 const char* const kSmokeSheet = "gfx/Oven/AnimAsap.png";
+// By recipe, by baking time 1..4 (the card and the display), by digit.
+const char* const kBakedDishes = "gfx/Oven/Menu%dB.png";
+const char* const kRawTrays = "gfx/Oven/LoyangMenu%d.png";
+const char* const kLitTimes = "gfx/Oven/Angka%dA.png";
+const char* const kUnlitTimes = "gfx/Oven/Angka%dB.png";
+const char* const kKeys = "gfx/Oven/Button%dA.png";
+const char* const kKeysPressed = "gfx/Oven/Button%dB.png";
+
+const char* const kDoorSound = "sfx/klek";
+const char* const kKeySound = "sfx/tombolOven";
+const char* const kTypedSound = "sfx/bel";
+const char* const kTimerSound = "sfx/waktuOven";
+const char* const kAlmostDoneSound = "sfx/feedback_almost_done";
+const char* const kOvenBellSound = "sfx/bel_oven";
+const char* const kSubtitleSound = "sfx/menu1_step7";
 
 constexpr eng::Vec2 kOvenAt{572, 292};
 constexpr eng::Vec2 kDishAt{489, 247};
@@ -77,8 +92,8 @@ void SceneMenu1BaconEggMuffinStep4::buildScene() {
     GlobalVar::jniChangeBannerToTop();
 
     addSprite(kOven, at(kOvenAt.x, kOvenAt.y));
-    bakedDish_ = addSprite(numbered("gfx/Oven/Menu%dB.png", recipe_), at(kDishAt.x, kDishAt.y));
-    rawTray_ = addSprite(numbered("gfx/Oven/LoyangMenu%d.png", recipe_), at(kDishAt.x, kDishAt.y));
+    bakedDish_ = addSprite(numbered(kBakedDishes, recipe_), at(kDishAt.x, kDishAt.y));
+    rawTray_ = addSprite(numbered(kRawTrays, recipe_), at(kDishAt.x, kDishAt.y));
     smoke_ = eng::Sprite::create();
     smoke_->setPosition(at(kSmokeAt.x, kSmokeAt.y));
     addChild(smoke_);
@@ -90,17 +105,17 @@ void SceneMenu1BaconEggMuffinStep4::buildScene() {
     timerScale_->setVisible(false);
     timerKnob_ = addSprite(kTimerKnob, at(kTimerKnobAt.x, kTimerKnobAt.y));
     timerKnob_->setVisible(false);
-    timeCard_ = addSprite("gfx/Oven/Angka1A.png", at(kTimeCardAt.x, kTimeCardAt.y));
+    timeCard_ = addSprite(numbered(kLitTimes, 1), at(kTimeCardAt.x, kTimeCardAt.y));
     timeCard_->setScale(kTimeCardScale);
 
     panelBackground_ = addSprite(kPanelBackground, at(kCentreX, kCentreY), kPanelZ);
     panelBackground_->setVisible(false);
     panel_ = addSprite(kPanel, at(kPanelAt.x, kPanelAt.y), kPanelZ);
     panel_->setVisible(false);
-    unlitDisplay_ = addSprite("gfx/Oven/Angka1B.png", at(kDisplayAt.x, kDisplayAt.y), kPanelZ);
+    unlitDisplay_ = addSprite(numbered(kUnlitTimes, 1), at(kDisplayAt.x, kDisplayAt.y), kPanelZ);
     unlitDisplay_->setVisible(false);
     for (int d = 1; d <= 4; ++d) {
-        auto* lit = eng::ProgressTimer::create(eng::Sprite::create(numbered("gfx/Oven/Angka%dA.png", d)));
+        auto* lit = eng::ProgressTimer::create(eng::Sprite::create(numbered(kLitTimes, d)));
         lit->setMidpoint({0.f, 0.f});
         lit->setBarChangeRate({1.f, 0.f});
         lit->setPercentage(0.f);
@@ -117,10 +132,11 @@ void SceneMenu1BaconEggMuffinStep4::buildScene() {
         [this](eng::MenuItem* s) { Button8Callback(s); }, [this](eng::MenuItem* s) { Button9Callback(s); }};
     auto* keypad = eng::Menu::create();
     for (int d = 0; d < 10; ++d) {
-        auto* key = makeButton(numbered("gfx/Oven/Button%dA.png", d), numbered("gfx/Oven/Button%dB.png", d),
-                               handlers[static_cast<std::size_t>(d)]);
+        auto* key =
+            makeButton(numbered(kKeys, d), numbered(kKeysPressed, d), handlers[static_cast<std::size_t>(d)]);
         key->setPosition(at(kKeyAt[d].x, kKeyAt[d].y));
         key->setVisible(false);
+        key->setName("key " + std::to_string(d));
         keypad->addItem(key);
         keys_[d] = key;
     }
@@ -135,6 +151,15 @@ void SceneMenu1BaconEggMuffinStep4::buildScene() {
                                    kSmokeFrameSize)));
     }
     smokeAnimation_ = eng::Animation::create(frames, static_cast<float>(kSmokeFrameDelay));
+
+    // A tap anywhere shuts the door; the keys are buttons.
+    drag::TapDef door;
+    door.name = "door";
+    door.node = doorOpen_;
+    door.hit = [](eng::Vec2) { return true; };
+    door.takesTouches = [this] { return phase == 1; };
+    door.onTap = [this] { shutDoor(); };
+    drags().addTap(door);
 }
 
 void SceneMenu1BaconEggMuffinStep4::afterOpening() {
@@ -155,7 +180,7 @@ void SceneMenu1BaconEggMuffinStep4::afterOpening() {
 
 void SceneMenu1BaconEggMuffinStep4::getSoal() {
     question_ = GlobalVar::getRandom(1, 4);
-    const std::string unlit = numbered("gfx/Oven/Angka%dB.png", question_);
+    const std::string unlit = numbered(kUnlitTimes, question_);
     timeCard_->initWithFile(unlit);
     timeCard_->setScale(kTimeCardScale);
     unlitDisplay_->initWithFile(unlit);
@@ -163,12 +188,10 @@ void SceneMenu1BaconEggMuffinStep4::getSoal() {
     answerSecond_ = kAnswerDigits[question_ - 1][1];
 }
 
-bool SceneMenu1BaconEggMuffinStep4::touchBegan(eng::Touch* touch) {
-    (void)touch;
-    if (phase != 1) return true;
-    // Shutting the door. A second tap while the door swings replays the click; the keypad still
-    // comes only once (see step2Masuk).
-    GlobalVar::playEffect("sfx/klek");
+void SceneMenu1BaconEggMuffinStep4::shutDoor() {
+    // A second tap while the door swings replays the click; the keypad still comes only once (see
+    // step2Masuk).
+    GlobalVar::playEffect(kDoorSound);
     hintHand_->setVisible(false);
     hintHand_->stopAllActions();
     nextScene = 1;
@@ -178,7 +201,6 @@ bool SceneMenu1BaconEggMuffinStep4::touchBegan(eng::Touch* touch) {
         eng::CallFunc::create([this] { step2Masuk(); }),
     }));
     doorShut_->setVisible(true);
-    return true;
 }
 
 void SceneMenu1BaconEggMuffinStep4::step2Masuk() {
@@ -194,7 +216,7 @@ void SceneMenu1BaconEggMuffinStep4::step2Masuk() {
 
 void SceneMenu1BaconEggMuffinStep4::typeDigit(int digit) {
     if (frozen) return;
-    GlobalVar::playEffect("sfx/tombolOven");
+    GlobalVar::playEffect(kKeySound);
     if (typedFirst_ == -1) {
         typedFirst_ = digit;
     } else {
@@ -211,13 +233,13 @@ void SceneMenu1BaconEggMuffinStep4::cekAngka() {
     } else if (!firstDigitDone_) {
         lit->runAction(eng::ProgressFromTo::create(0.0, 0.f, kFirstDigitPercent));
         firstDigitDone_ = true;
-        GlobalVar::playEffect("sfx/bel");
+        GlobalVar::playEffect(kTypedSound);
     }
     if (typedFirst_ == answerFirst_ && typedSecond_ == answerSecond_ && !bothDigitsDone_) {
         lit->runAction(eng::ProgressFromTo::create(0.0, kFirstDigitPercent, 100.f));
         bothDigitsDone_ = true;
-        GlobalVar::playEffect("sfx/bel");
-        timeCard_->initWithFile(numbered("gfx/Oven/Angka%dA.png", question_));
+        GlobalVar::playEffect(kTypedSound);
+        timeCard_->initWithFile(numbered(kLitTimes, question_));
         timeCard_->setScale(kTimeCardScale);
         runAction(eng::Sequence::create({
             eng::DelayTime::create(kBeforeBaking),
@@ -267,7 +289,7 @@ void SceneMenu1BaconEggMuffinStep4::step3Masuk() {
 }
 
 void SceneMenu1BaconEggMuffinStep4::startOvenTimer() {
-    if (ovenSoundId_ == 0) ovenSoundId_ = GlobalVar::playEffectLoop("sfx/waktuOven");
+    if (ovenSoundId_ == 0) ovenSoundId_ = GlobalVar::playEffectLoop(kTimerSound);
 }
 
 void SceneMenu1BaconEggMuffinStep4::stopOvenTimer() {
@@ -279,13 +301,13 @@ void SceneMenu1BaconEggMuffinStep4::stopOvenTimer() {
 
 void SceneMenu1BaconEggMuffinStep4::showParticle() {
     dropConfetti(this, kConfetti, verticalOffset);
-    GlobalVar::playEffect("sfx/feedback_almost_done");
+    GlobalVar::playEffect(kAlmostDoneSound);
 }
 
 void SceneMenu1BaconEggMuffinStep4::sBel() {
-    GlobalVar::playEffect("sfx/bel_oven");
+    GlobalVar::playEffect(kOvenBellSound);
 }
 
 void SceneMenu1BaconEggMuffinStep4::subtitle() {
-    GlobalVar::playEffect("sfx/menu1_step7");
+    GlobalVar::playEffect(kSubtitleSound);
 }

@@ -22,9 +22,9 @@ protected:
     void buildScene() override;
     void afterOpening() override;
     std::string nextSceneName() const override { return servingScene_; }
-    bool touchBegan(eng::Touch* touch) override;
 
 private:
+    void shutDoor();
     void getSoal();
     void cekAngka();
     void step2Masuk();

@@ -189,14 +189,15 @@ void SceneMenu4BechamelEggMuffinStep1::declareDraggables() {
         toast.home = [this, k] { return toasterSlots[k] + Vec2(0, kToastLift); };
         drags().add(toast);
     }
-}
-
-bool SceneMenu4BechamelEggMuffinStep1::touchBegan(eng::Touch* touch) {
     // The lever works only while the arrow points at it, so only once.
-    const Vec2 p = touch->getLocation();
-    if (phase == 2 && kitchen::contains(lever_, p) && hintArrow_->isVisible() && !kitchen::isIdle(hintArrow_))
-        pressLever();
-    return StepScene::touchBegan(touch);
+    drag::TapDef lever;
+    lever.name = "lever";
+    lever.node = lever_;
+    lever.takesTouches = [this] {
+        return phase == 2 && hintArrow_->isVisible() && !kitchen::isIdle(hintArrow_);
+    };
+    lever.onTap = [this] { pressLever(); };
+    drags().addTap(lever);
 }
 
 void SceneMenu4BechamelEggMuffinStep1::dropSlice(int taken) {

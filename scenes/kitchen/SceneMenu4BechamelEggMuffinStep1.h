@@ -36,8 +36,6 @@ private:
     void step3Masuk();
 
     void pressLever();
-    // The lever is pressed by a touch, not dragged.
-    bool touchBegan(eng::Touch* touch) override;
     void declareDraggables();
     void dropSlice(int taken);
     void dropToast(int taken);

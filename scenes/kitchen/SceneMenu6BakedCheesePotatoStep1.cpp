@@ -135,6 +135,7 @@ void SceneMenu6BakedCheesePotatoStep1::buildScene() {
     bubbles_->runAction(
         eng::RepeatForever::create(eng::Animate::create(eng::Animation::create(frames, kBubbleFrameDelay))));
     potFront_ = addSprite(kPotFront, at(kPotFrontAt.x, kPotFrontAt.y));
+    declareDraggables();
 }
 
 void SceneMenu6BakedCheesePotatoStep1::openScene() {
@@ -210,48 +211,38 @@ void SceneMenu6BakedCheesePotatoStep1::setOrderPanci() {
 
 // --- touches
 
-bool SceneMenu6BakedCheesePotatoStep1::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (phase == 1) {
-        const int hit = pickFree(rawPotatoes_, p);
-        if (hit != -1) {
-            dragIndex = hit;
-            eng::Sprite* potato = rawPotatoes_[static_cast<std::size_t>(hit)];
-            dragStart = potato->getPosition();
-            potato->setLocalZOrder(1);
-            shadows_[static_cast<std::size_t>(hit)]->setVisible(false);
-        }
-        return true;
+void SceneMenu6BakedCheesePotatoStep1::declareDraggables() {
+    // The potatoes into the pot; when both are in, the cooking starts, once.
+    for (std::size_t k = 0; k < rawPotatoes_.size(); ++k) {
+        drag::DraggableDef potato;
+        potato.name = "potato " + std::to_string(k + 1);
+        potato.node = rawPotatoes_[k];
+        potato.shadow = shadows_[k];
+        potato.takesTouches = [this] { return phase == 1; };
+        potato.targets = {drag::onto(potBack_, [this, k] { dropPotato(k); })};
+        potato.usedOnDrop = true;
+        potato.afterRelease = [this] { startCookingOnce(); };
+        drags().add(potato);
     }
-    return takeStrainer(p);
+    // The strainer, by its basket or its front: empty into the pot to scoop, full over the bowl to
+    // tip out (its tag says which); it is full (used) between the two, and still taken.
+    drag::DraggableDef strainer;
+    strainer.name = "strainer";
+    strainer.node = strainer_;
+    strainer.pick.whileUnused = false;
+    strainer.hit = [this](eng::Vec2 p) {
+        return contains(strainer_, p) || contains(strainerFront_, strainer_->convertToNodeSpace(p));
+    };
+    strainer.takesTouches = [this] { return phase != 1; };
+    strainer.targets = {
+        drag::onto(
+            potBack_, [this] { scoop(); }, [this] { return strainer_->getTag() == kEmptyStrainerTag; }),
+        drag::onto(
+            bowlBack_, [this] { tipOut(); }, [this] { return strainer_->getTag() == kUsedTag; })};
+    drags().add(strainer);
 }
 
-bool SceneMenu6BakedCheesePotatoStep1::takeStrainer(eng::Vec2 p) {
-    const bool onStrainer =
-        contains(strainer_, p) || contains(strainerFront_, strainer_->convertToNodeSpace(p));
-    if (!onStrainer || !isIdle(strainer_)) return false;
-    dragging = true;
-    dragStart = strainer_->getPosition();
-    strainer_->setLocalZOrder(1);
-    return true;
-}
-
-void SceneMenu6BakedCheesePotatoStep1::touchMoved(eng::Touch* touch) {
-    if (dragIndex != -1) {
-        rawPotatoes_[static_cast<std::size_t>(dragIndex)]->setPosition(touch->getLocation());
-    } else if (dragging) {
-        strainer_->setPosition(touch->getLocation());
-    }
-}
-
-void SceneMenu6BakedCheesePotatoStep1::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (dragIndex != -1) {
-        dropPotato();
-    } else if (dragging) {
-        dropStrainer();
-    }
-    // However many touches end before the strainer comes, cooking starts once.
+void SceneMenu6BakedCheesePotatoStep1::startCookingOnce() {
     if (phase != 1 || cookingStarted_ || !allUsed(rawPotatoes_)) return;
     cookingStarted_ = true;
     bahanMasuk();
@@ -260,16 +251,8 @@ void SceneMenu6BakedCheesePotatoStep1::touchEnded(eng::Touch* touch) {
     runAction(seq({delay(kBeforeCooking), call([this] { cooking(); })}));
 }
 
-void SceneMenu6BakedCheesePotatoStep1::dropPotato() {
-    const std::size_t k = static_cast<std::size_t>(dragIndex);
-    dragIndex = -1;
+void SceneMenu6BakedCheesePotatoStep1::dropPotato(std::size_t k) {
     eng::Sprite* potato = rawPotatoes_[k];
-    if (!overlaps(potato, potBack_)) {
-        potato->setPosition(dragStart);
-        shadows_[k]->setVisible(true);
-        return;
-    }
-    potato->setTag(kUsedTag);
     potato->setLocalZOrder(0);
     const eng::Vec2 twin = potPotatoes_[k]->getPosition();
     potato->runAction(seq({
@@ -292,17 +275,6 @@ void SceneMenu6BakedCheesePotatoStep1::cooking() {
         call([this] { subtitle2(); }),
         call([this] { unfreeze(); }),
     }));
-}
-
-void SceneMenu6BakedCheesePotatoStep1::dropStrainer() {
-    dragging = false;
-    if (overlaps(strainer_, potBack_) && strainer_->getTag() == kEmptyStrainerTag && isIdle(strainer_)) {
-        scoop();
-    } else if (overlaps(strainer_, bowlBack_) && strainer_->getTag() == kUsedTag && isIdle(strainer_)) {
-        tipOut();
-    } else {
-        strainer_->setPosition(dragStart);
-    }
 }
 
 void SceneMenu6BakedCheesePotatoStep1::scoop() {

@@ -24,11 +24,6 @@ protected:
     bool startsRecipe() const override { return true; }
     void beforeClosing() override;
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return dragIndex != -1 || dragging; }
-
 private:
     void setOrderPanci();
     void cooking();
@@ -42,16 +37,13 @@ private:
     void startBoiling();
     void stopBoiling();
 
-    bool takeStrainer(eng::Vec2 p);
-    void dropPotato();
-    void dropStrainer();
+    void declareDraggables();
+    void startCookingOnce();
+    void dropPotato(std::size_t k);
     void scoop();
     void tipOut();
 
     int phase = 1;
-    int dragIndex = -1;
-    bool dragging = false;
-    eng::Vec2 dragStart;
     unsigned loopSoundId = 0;  // 0 while the boiling loop is silent
     std::array<eng::Vec2, 2> bowlTargets{};
     bool cookingStarted_ = false;  // both potatoes are in: the strainer's turn has been started

@@ -121,6 +121,7 @@ void SceneMenu8CrispyMushroomInsideStep1::buildScene() {
     bowlFront_ = addSprite(kBowlFront, at(kBowlFrontAt.x, kBowlFrontAt.y));
     knifeShadow_ = addSprite(kKnifeShadow, at(kKnifeShadowAt.x, kKnifeShadowAt.y));
     knife_ = addSprite(kKnifeResting, at(kKnifeHome.x, kKnifeHome.y));
+    declareDraggables();
 }
 
 void SceneMenu8CrispyMushroomInsideStep1::openScene() {
@@ -187,76 +188,71 @@ void SceneMenu8CrispyMushroomInsideStep1::resetPisau() {
 
 // --- touches
 
-bool SceneMenu8CrispyMushroomInsideStep1::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (phase == 1) {
-        for (int i = 0; i < kMushrooms; ++i) {
-            eng::Sprite* mushroom = mushrooms_[static_cast<std::size_t>(i)];
-            if (contains(mushroom, p) && isIdle(mushroom) && mushroom->isVisible()) {
-                dragIndex = i;
-                mushroom->setLocalZOrder(1);
-                dragStart = mushroom->getPosition();
-                break;
-            }
-        }
-    } else if (phase == 2) {
-        if (contains(knife_, p) && isIdle(knife_) && boardMushroom_->isVisible()) {
-            dragging = true;
-            knife_->initWithFile(kKnifeHeld);
-            knifeShadow_->setVisible(false);
-            dragStart = knife_->getPosition();
-            for (eng::Sprite* line : guideLines_)
-                if (!isUsed(line)) line->setVisible(true);
-        }
-    } else if (phase == 3) {
-        // Four pieces in all: after the fourth the board has nothing left to give.
-        if (piecesDone < kMushrooms && contains(boardMushroom_, p) && isUsed(boardMushroom_)) {
+void SceneMenu8CrispyMushroomInsideStep1::declareDraggables() {
+    // A mushroom out of the bowl onto the board; missed, back behind the bowl's front rim.
+    for (std::size_t k = 0; k < mushrooms_.size(); ++k) {
+        drag::DraggableDef mushroom;
+        mushroom.name = "mushroom " + std::to_string(k + 1);
+        mushroom.node = mushrooms_[k];
+        mushroom.pick.whileUnused = false;
+        mushroom.pick.whileShown = true;
+        mushroom.takesTouches = [this] { return phase == 1; };
+        mushroom.targets = {drag::onto(board_, [this, k] { putOnBoard(mushrooms_[k]); })};
+        mushroom.onMiss = [this, k] {
+            mushrooms_[k]->setLocalZOrder(0);
+            bringToFront(bowlFront_);
+        };
+        drags().add(mushroom);
+    }
+    // The knife along the first shown guide line it is over; missed, it goes home.
+    drag::DraggableDef knife;
+    knife.name = "knife";
+    knife.node = knife_;
+    knife.shadow = knifeShadow_;
+    knife.shadowReturns = false;
+    knife.pick.whileUnused = false;
+    knife.lifts = false;
+    knife.takesTouches = [this] { return phase == 2 && boardMushroom_->isVisible(); };
+    knife.onTake = [this](eng::Vec2) {
+        knife_->initWithFile(kKnifeHeld);
+        for (eng::Sprite* line : guideLines_)
+            if (!isUsed(line)) line->setVisible(true);
+    };
+    for (int i = 0; i < kGuideLines; ++i) {
+        eng::Sprite* line = guideLines_[static_cast<std::size_t>(i)];
+        knife.targets.push_back(drag::onto(
+            line, [this, i] { cutAlong(i); }, [line] { return line->isVisible(); }));
+    }
+    knife.miss = drag::Miss::stay();
+    knife.onMiss = [this] { sendKnifeHome(0.0); };
+    knife.afterRelease = [this] { afterCut(); };
+    drags().add(knife);
+    // The cut mushroom gives one piece per touch, taken where the finger is; missed, it goes back
+    // to where the finger took it.
+    for (int k = 0; k < kMushrooms; ++k) {
+        eng::Sprite* piece = pieces_[static_cast<std::size_t>(k)];
+        drag::DraggableDef carried;
+        carried.name = "piece " + std::to_string(k + 1);
+        carried.node = piece;
+        carried.pick = {false, false, false};
+        carried.lifts = false;
+        carried.hit = [this](eng::Vec2 p) { return contains(boardMushroom_, p); };
+        carried.takesTouches = [this, k] { return phase == 3 && piecesDone == k && isUsed(boardMushroom_); };
+        carried.onTake = [this, piece](eng::Vec2 p) {
             cutStencil_->removeAllChildren();
             boardMushroom_->setVisible(false);
             boardMushroomShadow_->setVisible(false);
-            eng::Sprite* piece = pieces_[static_cast<std::size_t>(piecesDone)];
             piece->setVisible(true);
             piece->setPosition(p);
-            dragStart = p;
-            pieceDragging_ = true;
-        }
-    }
-    // Every touch is accepted, even one that hits nothing.
-    return true;
-}
-
-void SceneMenu8CrispyMushroomInsideStep1::touchMoved(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (dragIndex != -1) {
-        mushrooms_[static_cast<std::size_t>(dragIndex)]->setPosition(p);
-    } else if (dragging) {
-        knife_->setPosition(p);
-    } else if (pieceDragging_) {
-        pieces_[static_cast<std::size_t>(piecesDone)]->setPosition(p);
+            pieceTakenAt_ = p;
+        };
+        carried.targets = {drag::onto(plate_, [this, piece] { putOnPlate(piece); })};
+        carried.home = [this] { return pieceTakenAt_; };
+        drags().add(carried);
     }
 }
 
-void SceneMenu8CrispyMushroomInsideStep1::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (dragIndex != -1) {
-        dropMushroom();
-    } else if (dragging) {
-        releaseKnife();
-    } else if (pieceDragging_) {
-        dropPiece();
-    }
-}
-
-void SceneMenu8CrispyMushroomInsideStep1::dropMushroom() {
-    eng::Sprite* mushroom = mushrooms_[static_cast<std::size_t>(dragIndex)];
-    dragIndex = -1;
-    if (!overlaps(mushroom, board_)) {
-        // Back into the bowl, behind its front rim.
-        mushroom->setPosition(dragStart);
-        mushroom->setLocalZOrder(0);
-        bringToFront(bowlFront_);
-        return;
-    }
+void SceneMenu8CrispyMushroomInsideStep1::putOnBoard(eng::Sprite* mushroom) {
     mushroom->runAction(seq({
         eng::MoveTo::create(kToBoardSeconds, boardMushroom_->getPosition()),
         eng::Hide::create(),
@@ -267,21 +263,25 @@ void SceneMenu8CrispyMushroomInsideStep1::dropMushroom() {
     phase = 2;
 }
 
-void SceneMenu8CrispyMushroomInsideStep1::releaseKnife() {
-    dragging = false;
-    for (int i = 0; i < kGuideLines; ++i) {
-        eng::Sprite* line = guideLines_[static_cast<std::size_t>(i)];
-        if (overlaps(knife_, line) && line->isVisible()) {
-            cutAlong(i);
-            break;
-        }
-        if (i == kGuideLines - 1) sendKnifeHome(0.0);
-    }
+void SceneMenu8CrispyMushroomInsideStep1::afterCut() {
     if (!allUsed(guideLines_)) return;
     for (eng::Sprite* line : guideLines_) line->setTag(kLinesReset);
     boardMushroom_->setTag(kUsedTag);
     sendKnifeHome(kKnifeLeavesAfterLastCut);
     phase = 3;
+}
+
+void SceneMenu8CrispyMushroomInsideStep1::putOnPlate(eng::Sprite* piece) {
+    const eng::Vec2 target = pieceTargets[static_cast<std::size_t>(piecesDone)];
+    ++piecesDone;
+    piece->setTag(kUsedTag);
+    piece->runAction(seq({eng::MoveTo::create(kToPlateSeconds, target), call([this] { sPindah(); })}));
+    if (piecesDone < kMushrooms) {
+        phase = 1;
+        return;
+    }
+    nextScene = 1;
+    runAction(seq({delay(kBeforeClosing), call([this] { playClosing(); })}));
 }
 
 void SceneMenu8CrispyMushroomInsideStep1::cutAlong(int i) {
@@ -315,23 +315,4 @@ void SceneMenu8CrispyMushroomInsideStep1::sendKnifeHome(double after) {
         }),
         call([this] { resetPisau(); }),
     }));
-}
-
-void SceneMenu8CrispyMushroomInsideStep1::dropPiece() {
-    pieceDragging_ = false;
-    eng::Sprite* piece = pieces_[static_cast<std::size_t>(piecesDone)];
-    if (!overlaps(piece, plate_)) {
-        piece->setPosition(dragStart);
-        return;
-    }
-    const eng::Vec2 target = pieceTargets[static_cast<std::size_t>(piecesDone)];
-    ++piecesDone;
-    piece->setTag(kUsedTag);
-    piece->runAction(seq({eng::MoveTo::create(kToPlateSeconds, target), call([this] { sPindah(); })}));
-    if (piecesDone < kMushrooms) {
-        phase = 1;
-        return;
-    }
-    nextScene = 1;
-    runAction(seq({delay(kBeforeClosing), call([this] { playClosing(); })}));
 }

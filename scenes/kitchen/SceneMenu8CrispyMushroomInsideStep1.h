@@ -29,11 +29,6 @@ protected:
     std::string nextSceneName() const override { return "SceneMenu8CrispyMushroomInsideStep2"; }
     bool startsRecipe() const override { return true; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return dragIndex != -1 || dragging || pieceDragging_; }
-
 private:
     void resetPisau();
     void bahanMasuk();
@@ -43,17 +38,15 @@ private:
     void sPotong();
     void sPindah();
 
-    void dropMushroom();
-    void releaseKnife();
+    void declareDraggables();
+    void putOnBoard(eng::Sprite* mushroom);
     void cutAlong(int line);
+    void afterCut();
     void sendKnifeHome(double after);
-    void dropPiece();
+    void putOnPlate(eng::Sprite* piece);
 
-    int phase = 1;  // 1 mushroom onto the board, 2 cut it, 3 carry it to the plate
-    int dragIndex = -1;
-    bool dragging = false;  // the knife
-    bool pieceDragging_ = false;
-    eng::Vec2 dragStart;
+    int phase = 1;            // 1 mushroom onto the board, 2 cut it, 3 carry it to the plate
+    eng::Vec2 pieceTakenAt_;  // a piece missed stays where the finger took it
     int piecesDone = 0;
     std::array<eng::Vec2, kMushrooms> pieceTargets{};
 

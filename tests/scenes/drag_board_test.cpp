@@ -3,6 +3,7 @@
 // board tells, a step that is all drag and drop reaches its next screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,33 @@ protected:
         }
         return out;
     }
-    // Drags the first draggable that can be taken now onto its first accepting target; false when
-    // nothing can be taken within `patience` seconds.
+    // The names of the taps a touch would tap now.
+    std::vector<std::string> tappable() const {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < board().tapCount(); ++i) {
+            const drag::TapInfo info = board().tapInfo(i);
+            if (info.takesTouches) out.push_back(info.name);
+        }
+        return out;
+    }
+    // The names of the buttons a touch would press now.
+    std::vector<std::string> buttons() const {
+        auto* screen = dynamic_cast<SceneBase*>(eng::probe::runningLayer());
+        std::vector<std::string> out;
+        for (const eng::MenuItem* item : screen->enabledButtons()) out.push_back(item->getName());
+        return out;
+    }
+    // Taps the first tap that works now, or drags the first draggable that can be taken now onto its
+    // first accepting target; false when nothing can be done within `patience` seconds.
     bool playOneDrop(double patience = 5.0) {
         for (double waited = 0; waited < patience; waited += 0.1) {
+            for (std::size_t i = 0; i < board().tapCount(); ++i) {
+                const drag::TapInfo info = board().tapInfo(i);
+                if (!info.takesTouches) continue;
+                tap(screenPos(info.node));
+                wait(0.1);
+                return true;
+            }
             for (std::size_t i = 0; i < board().size(); ++i) {
                 const drag::DraggableInfo info = board().info(i);
                 if (!info.takesTouches || info.targets.empty()) continue;
@@ -92,6 +116,9 @@ TEST_F(DragBoardTest, Draggables_AloneAreEnoughToPlayADragOnlyStep) {
         const char* next;
     };
     const Case cases[] = {
+        {1, "SceneMenu1BaconEggMuffinStep1", "SceneMenu1BaconEggMuffinStep2"},
+        {4, "SceneMenu4BechamelEggMuffinStep1", "SceneMenu4BechamelEggMuffinStep2"},
+        {6, "SceneMenu6BakedCheesePotatoStep1", "SceneMenu6BakedCheesePotatoStep2"},
         {4, "SceneMenu4BechamelEggMuffinStep2", "SceneMenu4BechamelEggMuffinStep3"},
         {3, "SceneMenu3BBQChickenCupStep3", "SceneMenu1BaconEggMuffinStep4"},
         {4, "SceneMenu4BechamelEggMuffinStep4", "SceneMenu1BaconEggMuffinStep4"},
@@ -104,6 +131,27 @@ TEST_F(DragBoardTest, Draggables_AloneAreEnoughToPlayADragOnlyStep) {
         EXPECT_GT(playUntilLeft(c.screen), 0);
         wait(1.0);
         EXPECT_EQ(sceneName(), c.next);
+    }
+}
+
+TEST_F(DragBoardTest, Taps_SayWhatATapWorksNowAndButtonsAreFoundByName) {
+    CustomVar::idxSelectedPesanan = 1;
+    CustomVar::callerScene = 1;
+    startScene("SceneMenu1BaconEggMuffinStep4");
+    wait(1.0);
+    ASSERT_EQ(board().tapCount(), 1u);
+    EXPECT_EQ(tappable(), (std::vector<std::string>{"door"}));
+    EXPECT_EQ(board().tapInfo(0).node, find("gfx/Oven/Pintu1.png"));
+    const std::vector<std::string> before = buttons();
+    EXPECT_EQ(std::count(before.begin(), before.end(), "key 5"), 0);
+
+    // The door shut, no tap works any more and the ten keys can be pressed.
+    tap(screenPos(board().tapInfo(0).node));
+    wait(2.0);
+    EXPECT_TRUE(tappable().empty());
+    const std::vector<std::string> keypad = buttons();
+    for (int d = 0; d < 10; ++d) {
+        EXPECT_EQ(std::count(keypad.begin(), keypad.end(), "key " + std::to_string(d)), 1) << d;
     }
 }
 

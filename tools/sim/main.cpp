@@ -1,7 +1,8 @@
 // quillowen-sim: the whole game headless, started as the app starts it, driven by a script and
 // writing one trace line per event. Exit status: 0 when the script ran to its end or the game
 // ended itself, 1 when an expect-scene failed, 2 for a bad option or script line, 3 when the trace
-// could not be written.
+// could not be written. With --autoplay N it plays by itself instead of a script and prints one
+// line per customer served; it exits 1 when a screen is stuck.
 
 #include <unistd.h>
 
@@ -13,17 +14,26 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "Autoplayer.h"
 #include "HeadlessSimulation.h"
 #include "ScriptRunner.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Probe.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: quillowen-sim [--seed N] [--height H] [--assets DIR] [--settings FILE] [--dt S] [SCRIPT]\n"
+    "       quillowen-sim --autoplay N [--seed N] [--height H] [--assets DIR] [--settings FILE] [--dt S]\n"
+    "  --autoplay N     play by itself until N customers are served (0: without end); one line per\n"
+    "                   customer: recipe, game time from order to meal, gestures, resident memory\n"
+    "  --gestures       with --autoplay, also one line per gesture played\n"
     "  --seed N         seed the game's random source with N (default: the random device)\n"
     "  --height H       visible height in design units (default 640; the width is 1136)\n"
     "  --assets DIR     folder holding gfx/ and sfx/ (default: sizes from the manifest)\n"
@@ -43,9 +53,14 @@ constexpr double kMaxHeight = 100000.0;
 constexpr double kMinFrameSeconds = 1.0 / 1000.0;
 constexpr double kMaxFrameSeconds = 1.0 / 10.0;
 
+// The most customers one run may be asked for: a day and more of game time.
+constexpr long kMostCustomers = 1000000;
+
 struct CommandLine {
     sim::HeadlessSimulation::Options sim;
     bool settingsGiven = false;
+    std::optional<int> autoplay;  // customers to serve
+    bool showGestures = false;
     std::string script = "-";
     bool help = false;
 };
@@ -82,6 +97,18 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                 return false;
             }
             cl.sim.seed = seed;
+        } else if (arg == "--gestures") {
+            cl.showGestures = true;
+        } else if (arg == "--autoplay") {
+            const char* v = value();
+            unsigned customers = 0;
+            if (!v) return false;
+            if (!parseSeed(v, customers) || customers > kMostCustomers) {
+                error = "--autoplay wants a number of customers from 0 to " + std::to_string(kMostCustomers) +
+                        ", got '" + std::string(v) + "'";
+                return false;
+            }
+            cl.autoplay = static_cast<int>(customers);
         } else if (arg == "--height") {
             const char* v = value();
             double h = 0.0;
@@ -122,6 +149,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option '" + arg + "'";
             return false;
+        } else if (cl.autoplay) {
+            error = "--autoplay plays without a script ('" + arg + "' given)";
+            return false;
         } else if (scriptGiven) {
             error = "more than one script given ('" + cl.script + "' and '" + arg + "')";
             return false;
@@ -130,7 +160,74 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             scriptGiven = true;
         }
     }
+    if (cl.autoplay && scriptGiven) {
+        error = "--autoplay plays without a script ('" + cl.script + "' given)";
+        return false;
+    }
     return true;
+}
+
+// Resident and peak resident memory in kB (0 where /proc cannot tell).
+long memoryKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    const std::size_t length = std::strlen(field);
+    for (std::string line; std::getline(status, line);) {
+        if (line.compare(0, length, field) == 0) return std::atol(line.c_str() + length);
+    }
+    return 0;
+}
+
+// The game plays by itself: one line per customer served, engine reports as they come, a last
+// line with the totals. Exit 1 when a screen is stuck.
+int playByItself(CommandLine& cl) {
+    std::ostream silent(nullptr);  // the event trace is not wanted here
+    const auto now = [] { return sim::formatTime(eng::Director::getInstance()->getTotalTime()); };
+    int errors = 0;
+    sim::HeadlessSimulation game(cl.sim, silent);
+    const int errorSink = eng::addReportSink([&](const std::string& message) {
+        ++errors;
+        std::cout << now() << " error " << message << '\n';
+    });
+    const int warningSink = eng::addWarningSink(
+        [&](const std::string& message) { std::cout << now() << " warning " << message << '\n'; });
+    game.launch();
+
+    autoplay::Autoplayer::Options options;
+    options.seed = cl.sim.seed.value_or(std::random_device{}());
+    autoplay::Autoplayer player(game, options);
+    player.onServed = [&](const autoplay::Served& s) {
+        std::cout << now() << " served " << s.number << " recipe " << s.recipe << ' ' << s.recipeName
+                  << " order-to-meal " << sim::formatTime(s.orderToMeal) << " gestures " << s.gestures
+                  << " memory-kb " << memoryKb("VmRSS:") << '\n';
+    };
+    if (cl.showGestures) {
+        player.onGesture = [&](const autoplay::Gesture& g) {
+            const eng::Vec2 from = g.steps.front().point, to = g.steps.back().point;
+            std::cout << now() << " gesture " << g.what << " from " << eng::probe::formatNumber(from.x) << ' '
+                      << eng::probe::formatNumber(from.y) << " to " << eng::probe::formatNumber(to.x) << ' '
+                      << eng::probe::formatNumber(to.y) << " in " << sim::formatTime(g.seconds()) << '\n';
+        };
+    }
+    const autoplay::Autoplayer::Outcome outcome = player.play(*cl.autoplay);
+    if (outcome == autoplay::Autoplayer::Outcome::Stuck) {
+        std::cout << sim::formatTime(player.stuckAt()) << " stuck " << player.stuckScreen() << '\n';
+    }
+    std::cout << now() << " autoplay served " << player.servedCount() << " gestures "
+              << player.gesturesPlayed() << " errors " << errors << " peak-memory-kb " << memoryKb("VmHWM:")
+              << '\n';
+    eng::removeReportSink(warningSink);
+    eng::removeReportSink(errorSink);
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "quillowen-sim: cannot write to standard output\n";
+        return kExitTraceFailed;
+    }
+    if (outcome == autoplay::Autoplayer::Outcome::Stuck) {
+        std::cerr << "quillowen-sim: stuck on " << player.stuckScreen() << " at "
+                  << sim::formatTime(player.stuckAt()) << " s of game time\n";
+        return kExitExpectFailed;
+    }
+    return kExitOk;
 }
 
 // A settings file in a fresh private folder, so that every run starts as a fresh install; the
@@ -176,6 +273,18 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::cout << kUsage;
         return kExitOk;
+    }
+
+    if (cl.autoplay) {
+        TemporarySettings temporary;
+        if (!cl.settingsGiven) {
+            if (!temporary.create(error)) {
+                std::cerr << "quillowen-sim: " << error << '\n';
+                return kExitUsage;
+            }
+            cl.sim.settingsFile = temporary.file();
+        }
+        return playByItself(cl);
     }
 
     std::vector<sim::Command> commands;

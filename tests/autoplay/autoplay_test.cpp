@@ -1,0 +1,143 @@
+// The autoplayer plays the headless game by what its screens show and declare: from the title
+// menu to the kitchen at every height, each declared screen through to the next, whole recipes
+// served where every screen of theirs is declared, and a screen with no legal move reported stuck.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "Autoplayer.h"
+#include "ScriptRunner.h"
+#include "app/CustomVar.h"
+#include "engine/Director.h"
+#include "scenes/common/SceneBase.h"
+#include "scenes/common/SceneRegistry.h"
+#include "support/GameTest.h"
+
+namespace {
+
+// The test fixture's headless platform as the autoplayer's driver.
+class FixtureDriver : public sim::GameDriver {
+public:
+    explicit FixtureDriver(eng::HeadlessPlatform& platform) : platform_(platform) {}
+    double frameSeconds() const override { return eng::HeadlessPlatform::kFrame; }
+    void step(double dt) override { platform_.step(dt); }
+    void touchDown(eng::Vec2 p, int id) override { platform_.touchDown(p, id); }
+    void touchMove(eng::Vec2 p, int id) override { platform_.touchMove(p, id); }
+    void touchUp(eng::Vec2 p, int id) override { platform_.touchUp(p, id); }
+    void backKeyDown() override { platform_.keyDown(eng::KeyCode::Back); }
+    void backKeyUp() override { platform_.keyUp(eng::KeyCode::Back); }
+    void enterBackground() override { platform_.enterBackground(); }
+    void enterForeground() override { platform_.enterForeground(); }
+    bool gameEnded() const override { return eng::Director::getInstance()->isEnded(); }
+
+private:
+    eng::HeadlessPlatform& platform_;
+};
+
+// A screen whose only draggable never takes a touch: nothing a player can do.
+class DeadEndScene : public SceneBase {
+public:
+    static eng::Scene* createScene() { return SceneBase::create<DeadEndScene>(); }
+    const char* className() const override { return "DeadEndScene"; }
+
+protected:
+    void init() override {
+        beginCreation("gfx/BG.jpg");
+        drag::DraggableDef lid;
+        lid.name = "stuck lid";
+        lid.node = addSprite("gfx/Ceklis.png", at(568, 320), 1);
+        lid.takesTouches = [] { return false; };
+        drags().add(lid);
+    }
+};
+QUILLOWEN_REGISTER_SCENE(DeadEndScene);
+
+class AutoplayTest : public GameTest {
+protected:
+    // Plays until the running screen is no longer `screen`, or `patience` game seconds pass.
+    autoplay::Autoplayer::Outcome playWhile(autoplay::Autoplayer& player, const std::string& screen,
+                                            double patience) {
+        const double until = game().time() + patience;
+        return player.play(0, [&] { return sim::runningSceneName() == screen && game().time() < until; });
+    }
+    // Plays from the title menu until a kitchen screen runs; its name ("" when none came).
+    std::string playToTheKitchen(autoplay::Autoplayer& player) {
+        const double until = game().time() + 120.0;
+        player.play(0, [&] {
+            const std::string s = sceneName();
+            return (s.rfind("SceneMenu", 0) != 0 || s == "SceneMenu") && game().time() < until;
+        });
+        return sceneName();
+    }
+};
+
+TEST_F(AutoplayTest, Autoplay_SeatsAndOrdersFromTheTitleMenuAtEveryHeight) {
+    for (const float height : {640.f, 768.f}) {
+        for (const unsigned seed : {3u, 10u}) {
+            SCOPED_TRACE(testing::Message() << "height " << height << ", seed " << seed);
+            setUpGame(height, seed);
+            launchApp();
+            FixtureDriver driver(game());
+            autoplay::Autoplayer player(driver, {seed, 30.0});
+            const std::string kitchen = playToTheKitchen(player);
+            EXPECT_NE(kitchen.find("Step1"), std::string::npos) << kitchen;
+            // The kitchen of the order the customer gave.
+            ASSERT_GT(kitchen.size(), 9u);
+            EXPECT_EQ(kitchen[9] - '0', CustomVar::idxSelectedPesanan);
+            EXPECT_FALSE(player.isStuck());
+            EXPECT_GE(player.gesturesPlayed(), 4);  // play, the customer, the bubble, cook
+            TearDown();
+        }
+    }
+}
+
+// Screens whose every gesture is declared, each played from its start to the next screen by the
+// autoplayer alone, at both heights.
+TEST_F(AutoplayTest, Autoplay_PlaysEachDeclaredScreenToTheNext) {
+    struct Case {
+        int recipe;
+        const char* screen;
+        const char* next;
+    };
+    const Case cases[] = {
+        {4, "SceneMenu4BechamelEggMuffinStep1", "SceneMenu4BechamelEggMuffinStep2"},
+        {4, "SceneMenu4BechamelEggMuffinStep2", "SceneMenu4BechamelEggMuffinStep3"},
+        {3, "SceneMenu3BBQChickenCupStep3", "SceneMenu1BaconEggMuffinStep4"},
+        {4, "SceneMenu4BechamelEggMuffinStep4", "SceneMenu1BaconEggMuffinStep4"},
+        {7, "SceneMenu7PastaCupStep3", "SceneMenu1BaconEggMuffinStep4"},
+    };
+    for (const float height : {640.f, 768.f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.screen << " at height " << height);
+            setUpGame(height, 5);
+            CustomVar::idxSelectedPesanan = c.recipe;
+            CustomVar::idxSelectedPelanggan = 2;
+            CustomVar::kursiPelanggan[2] = true;
+            startScene(c.screen);
+            FixtureDriver driver(game());
+            autoplay::Autoplayer player(driver, {7, 30.0});
+            playWhile(player, c.screen, 120.0);
+            EXPECT_FALSE(player.isStuck()) << "stuck at " << player.stuckAt();
+            wait(1.0);
+            EXPECT_EQ(sceneName(), c.next);
+            EXPECT_EQ(errors_, 0);
+            TearDown();
+        }
+    }
+}
+
+TEST_F(AutoplayTest, Autoplay_ReportsAScreenWithNoLegalMoveAsStuck) {
+    startScene("DeadEndScene");
+    FixtureDriver driver(game());
+    autoplay::Autoplayer player(driver, {1, 30.0});
+    const double started = game().time();
+    EXPECT_EQ(playWhile(player, "DeadEndScene", 60.0), autoplay::Autoplayer::Outcome::Stuck);
+    EXPECT_TRUE(player.isStuck());
+    EXPECT_EQ(player.stuckScreen(), "DeadEndScene");
+    EXPECT_NEAR(player.stuckAt() - started, 30.0, 0.1);
+    EXPECT_EQ(player.gesturesPlayed(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "Autoplayer.h"
+
+#include <cctype>
+
+#include "ScriptRunner.h"
+#include "engine/Director.h"
+
+namespace autoplay {
+
+namespace {
+
+constexpr const char* kDiningRoom = "SceneRestaurant";
+// Kitchen screens are named "SceneMenu<recipe><Name>Step<n>".
+constexpr std::string_view kKitchenPrefix = "SceneMenu";
+
+// A person's timing, in game seconds.
+constexpr double kDragLeast = 0.3, kDragMost = 0.8;
+constexpr double kTapLeast = 0.06, kTapMost = 0.15;
+constexpr double kPauseLeast = 0.2, kPauseMost = 0.6;
+constexpr double kStirLeast = 2.0, kStirMost = 3.0;
+constexpr int kTurns = 3, kStrokes = 6;
+
+// The recipe number and name of a kitchen screen ("SceneMenu4BechamelEggMuffinStep2": 4,
+// "BechamelEggMuffin"); 0 for any other screen.
+int kitchenRecipe(const std::string& screen, std::string* name) {
+    if (screen.rfind(kKitchenPrefix, 0) != 0) return 0;
+    std::size_t i = kKitchenPrefix.size();
+    int recipe = 0;
+    while (i < screen.size() && std::isdigit(static_cast<unsigned char>(screen[i])))
+        recipe = recipe * 10 + (screen[i++] - '0');
+    if (recipe == 0) return 0;
+    if (name) *name = screen.substr(i, screen.rfind("Step") - i);
+    return recipe;
+}
+
+double gameTime() {
+    return eng::Director::getInstance()->getTotalTime();
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(sim::GameDriver& driver, Options options)
+    : driver_(driver), options_(options), random_(options.seed) {
+    progressAt_ = gameTime();
+}
+
+double Autoplayer::uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+}
+
+void Autoplayer::noteScreen(const std::string& screen, double now) {
+    if (screen == screen_) return;
+    std::string name;
+    const int recipe = kitchenRecipe(screen, &name);
+    if (recipe != 0 && screen_ == kDiningRoom) {
+        recipe_ = recipe;
+        recipeName_ = name;
+    }
+    if (screen == kDiningRoom && kitchenRecipe(screen_, nullptr) != 0 && orderedAt_ >= 0) {
+        Served served;
+        served.number = ++served_;
+        served.recipe = recipe_;
+        served.recipeName = recipeName_;
+        served.orderToMeal = now - orderedAt_;
+        served.gestures = gesturesForCustomer_;
+        gesturesForCustomer_ = 0;
+        orderedAt_ = -1;
+        if (onServed) onServed(served);
+    }
+    screen_ = screen;
+    offersSeen_.clear();
+    progressAt_ = now;
+}
+
+void Autoplayer::chooseGesture(const std::vector<Move>& moves, double now) {
+    const Move& m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random_)];
+    const double frame = driver_.frameSeconds();
+    Gesture g;
+    switch (m.kind) {
+        case Move::Kind::Tap:
+            g = Gesture::tap("tap " + m.name, m.from, uniform(kTapLeast, kTapMost));
+            break;
+        case Move::Kind::Carry:
+            g = Gesture::drag("drag " + m.name, m.from, m.to, uniform(kDragLeast, kDragMost), frame);
+            break;
+        // A stirring or a grating is held longer than a carry: a few turns or strokes at a hand's pace.
+        case Move::Kind::Circle:
+            g = Gesture::circle("stir " + m.name, m.from, m.zone, kTurns, uniform(kStirLeast, kStirMost),
+                                frame);
+            break;
+        case Move::Kind::Sweep:
+            g = Gesture::sweep("sweep " + m.name, m.from, m.zone, kStrokes, uniform(kStirLeast, kStirMost),
+                               frame);
+            break;
+    }
+    if (m.ordersDish) orderedAt_ = now;
+    nextGestureAt_ = now + g.seconds() + uniform(kPauseLeast, kPauseMost);
+    if (onGesture) onGesture(g);
+    player_.start(std::move(g), now);
+    ++gestures_;
+    ++gesturesForCustomer_;
+}
+
+void Autoplayer::frame() {
+    const double now = gameTime();
+    noteScreen(sim::runningSceneName(), now);
+
+    const std::vector<Move> moves = reader_.read(now);
+    if (!player_.busy()) {
+        // Something the screen has not offered before since it started is progress; offers that
+        // come round again (a dragged thing gone home) are not.
+        if (offersSeen_.insert(reader_.offerDigest()).second) progressAt_ = now;
+        if (now >= nextGestureAt_ && !moves.empty()) chooseGesture(moves, now);
+    }
+    player_.feed(driver_, now);
+
+    if (!stuck_ && now - progressAt_ >= options_.stuckSeconds) {
+        stuck_ = true;
+        stuckScreen_ = screen_;
+        stuckAt_ = now;
+        player_.cancel(driver_);
+    }
+    driver_.step(driver_.frameSeconds());
+}
+
+Autoplayer::Outcome Autoplayer::play(int customers, const std::function<bool()>& keepGoing) {
+    while (true) {
+        if (customers > 0 && served_ >= customers) return Outcome::Served;
+        if (stuck_) return Outcome::Stuck;
+        if (driver_.gameEnded()) return Outcome::GameEnded;
+        if (keepGoing && !keepGoing()) {
+            player_.cancel(driver_);
+            return Outcome::Stopped;
+        }
+        frame();
+    }
+}
+
+}  // namespace autoplay

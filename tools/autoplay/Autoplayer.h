@@ -1,0 +1,94 @@
+#pragma once
+// A player that needs no script: each frame it reads the running screen (its buttons and people
+// by picture, a kitchen screen's declared draggables), chooses a legal gesture and plays it as
+// touches through a `sim::GameDriver`, with a person's timing (a drag takes 0.3-0.8 s, a pause
+// between gestures). It seats the customer at the door, opens the order, cooks, serves and starts
+// again, and says when a screen offers nothing new for too long (stuck).
+//
+// Its own choices and timing come from its own random source, so the game's random source (and so
+// a seed's customers and orders) is the same as when a person plays.
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <unordered_set>
+
+#include "Gesture.h"
+#include "ScreenReader.h"
+
+namespace sim {
+class GameDriver;
+}
+
+namespace autoplay {
+
+// One customer served: ordered in the dining room, cooked, and back in the dining room.
+struct Served {
+    int number = 0;          // 1 for the first customer of the run
+    int recipe = 0;          // 1 to 8, from the first kitchen's name
+    std::string recipeName;  // "BechamelEggMuffin"
+    double orderToMeal = 0;  // game seconds from the cook button to the dining room again
+    int gestures = 0;        // since the customer before was served: seating, order, cooking, serving
+};
+
+class Autoplayer {
+public:
+    struct Options {
+        unsigned seed = 1;           // the player's own choices and timing
+        double stuckSeconds = 30.0;  // game seconds without anything new on a screen
+    };
+    enum class Outcome {
+        Served,     // as many customers as asked for were served
+        Stuck,      // a screen offered nothing new for `stuckSeconds`
+        GameEnded,  // the game ended itself
+        Stopped,    // the caller said stop
+    };
+
+    Autoplayer(sim::GameDriver& driver, Options options);
+
+    // One frame: the gesture under way goes on, or after a pause a new one starts; then the game
+    // runs one frame.
+    void frame();
+    // Plays until `customers` are served (0: without end), stuck, the game ends, or `keepGoing`
+    // (checked every frame) says no.
+    Outcome play(int customers, const std::function<bool()>& keepGoing = {});
+
+    bool isStuck() const { return stuck_; }
+    // The screen that was stuck, and the game time it was found stuck at.
+    const std::string& stuckScreen() const { return stuckScreen_; }
+    double stuckAt() const { return stuckAt_; }
+    int servedCount() const { return served_; }
+    int gesturesPlayed() const { return gestures_; }
+    // Called for each customer served, and for each gesture as it starts.
+    std::function<void(const Served&)> onServed;
+    std::function<void(const Gesture&)> onGesture;
+
+private:
+    void noteScreen(const std::string& screen, double now);
+    void chooseGesture(const std::vector<Move>& moves, double now);
+    double uniform(double low, double high);
+
+    sim::GameDriver& driver_;
+    Options options_;
+    std::mt19937 random_;
+    ScreenReader reader_;
+    GesturePlayer player_;
+    double nextGestureAt_ = 0;
+
+    std::string screen_;
+    std::unordered_set<std::uint64_t> offersSeen_;  // on this screen since it started
+    double progressAt_ = 0;
+    bool stuck_ = false;
+    std::string stuckScreen_;
+    double stuckAt_ = 0;
+
+    int served_ = 0;
+    int gestures_ = 0;
+    int gesturesForCustomer_ = 0;
+    double orderedAt_ = -1;  // the cook button's time, -1 when no order is under way
+    int recipe_ = 0;
+    std::string recipeName_;
+};
+
+}  // namespace autoplay
