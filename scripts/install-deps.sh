@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [build|test|play]   (default: test)
 set -euo pipefail
 mode=${1:-test}
-packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libbenchmark-dev libstb-dev)
 case "$mode" in
   build) ;;
   test) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core

@@ -51,8 +51,8 @@ void setSettingsStore(std::unique_ptr<SettingsStore> store) {
 
 void RecordingAudioEngine::record(Event e) {
     e.time = Director::getInstance()->getTotalTime();
-    events_.push_back(e);
-    if (onEvent) onEvent(events_.back());
+    if (onEvent) onEvent(e);
+    if (keepHistory) events_.push_back(std::move(e));
 }
 
 void RecordingAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
@@ -127,7 +127,7 @@ std::vector<unsigned> RecordingAudioEngine::activeLoops() const {
 // --- host shells
 
 void RecordingHostShell::callStatic(const HostCall& call) {
-    calls_.push_back(call);
+    if (keepHistory) calls_.push_back(call);
     if (onCall) onCall(call);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/Texture.h"
 
-#include <array>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -16,69 +16,6 @@ Texture* Texture::create(std::string path, Size pixelSize, bool fromFile) {
 
 Texture::~Texture() {
     if (backendHandle && releaseBackendHandle) releaseBackendHandle(backendHandle);
-}
-
-namespace {
-
-std::uint32_t be32(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-std::optional<Size> pngSize(std::istream& in) {
-    // Signature (8) + IHDR length (4) + "IHDR" (4) + width (4) + height (4).
-    std::array<unsigned char, 24> h{};
-    in.read(reinterpret_cast<char*>(h.data()), h.size());
-    if (in.gcount() != static_cast<std::streamsize>(h.size())) return std::nullopt;
-    static constexpr unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    for (int i = 0; i < 8; ++i) {
-        if (h[i] != kSig[i]) return std::nullopt;
-    }
-    if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return std::nullopt;
-    const std::uint32_t w = be32(&h[16]), ht = be32(&h[20]);
-    if (w == 0 || ht == 0 || w > 65535 || ht > 65535) return std::nullopt;
-    return Size(static_cast<float>(w), static_cast<float>(ht));
-}
-
-std::optional<Size> jpegSize(std::istream& in) {
-    int c0 = in.get(), c1 = in.get();
-    if (c0 != 0xFF || c1 != 0xD8) return std::nullopt;
-    // Walk the segments to the first start-of-frame marker.
-    while (in) {
-        int c = in.get();
-        if (c != 0xFF) return std::nullopt;
-        int marker = in.get();
-        while (marker == 0xFF) marker = in.get();
-        if (marker < 0) return std::nullopt;
-        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame header before the data
-        const int hi = in.get(), lo = in.get();
-        if (hi < 0 || lo < 0) return std::nullopt;
-        const int length = (hi << 8) | lo;
-        if (length < 2) return std::nullopt;
-        const bool sof =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (sof) {
-            unsigned char f[5];
-            in.read(reinterpret_cast<char*>(f), 5);
-            if (in.gcount() != 5) return std::nullopt;
-            const int h = (f[1] << 8) | f[2], w = (f[3] << 8) | f[4];
-            if (w == 0 || h == 0) return std::nullopt;
-            return Size(static_cast<float>(w), static_cast<float>(h));
-        }
-        in.seekg(length - 2, std::ios::cur);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<Size> readPictureHeaderSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const int first = in.peek();
-    if (first == 0x89) return pngSize(in);
-    if (first == 0xFF) return jpegSize(in);
-    return std::nullopt;
 }
 
 bool PictureSizes::loadManifest(const std::filesystem::path& file) {
@@ -122,13 +59,36 @@ std::optional<std::filesystem::path> PictureSizes::resolveFile(const std::string
     return std::nullopt;
 }
 
+void PictureSizes::setAssetRoot(std::filesystem::path root) {
+    assetRoot_ = std::move(root);
+    checked_.clear();
+}
+
+std::string PictureSizes::sizeText(Size size) {
+    return std::to_string(std::lround(size.width)) + " x " + std::to_string(std::lround(size.height));
+}
+
 PictureSizes::Lookup PictureSizes::lookup(const std::string& path) {
+    const auto manifest = manifestSize(path);
     if (auto file = resolveFile(path)) {
-        if (auto size = readPictureHeaderSize(*file)) return {*size, true};
-        reportErrorOnce("unreadable:" + path,
-                        "cannot read picture " + file->string() + " (not a PNG or JPEG, or damaged)");
+        // Each file is read whole once; the verdict outlives purges of the texture cache.
+        auto [it, fresh] = checked_.try_emplace(path);
+        if (fresh) it->second = inspectPictureFile(*file);
+        const PictureCheck& check = it->second;
+        if (check.size) {
+            if (fresh && manifest && *manifest != *check.size)
+                reportWarning("picture " + path + " is " + sizeText(*check.size) + ", the manifest says " +
+                              sizeText(*manifest));
+            return {*check.size, true};
+        }
+        reportErrorOnce(
+            "unusable:" + path,
+            "picture " + path + " cannot be used: " + check.problem + " (" + file->string() + "); " +
+                (manifest ? "using the manifest size " + sizeText(*manifest) + " and its placeholder"
+                          : "no manifest entry either, so " + sizeText(kFallbackSize)));
+        return {manifest.value_or(kFallbackSize), false};
     }
-    if (auto size = manifestSize(path)) return {*size, false};
+    if (manifest) return {*manifest, false};
     reportErrorOnce("missing:" + path, "missing picture " + path + " (no file and no manifest entry)");
     return {kFallbackSize, false};
 }

@@ -117,6 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"SeedTooLarge", "--seed 4294967296", "", 2, "--seed"},
         StatusCase{"ZeroHeight", "--height 0", "", 2, "--height"},
         StatusCase{"ZeroFrameStep", "--dt 0", "", 2, "--dt"},
+        StatusCase{"TinyFrameStep", "--dt 1e-17", "", 2,
+                   "--dt wants a frame step in seconds from 0.001 to 0.1"},
+        StatusCase{"NegativeFrameStep", "--dt -1", "", 2, "--dt"},
+        StatusCase{"WholeSecondFrameStep", "--dt 1", "", 2, "--dt"},
+        StatusCase{"HexadecimalFrameStep", "--dt 0x0.04", "", 2, "--dt"},
+        StatusCase{"HexadecimalWait", "", "wait 1\nwait 0x10\n", 2, "line 2: bad duration '0x10'"},
+        StatusCase{"HexadecimalCoordinate", "", "tap 0x10 5\n", 2, "line 1"},
+        StatusCase{"InfiniteWait", "", "wait inf\n", 2, "line 1"},
         StatusCase{"MissingAssetFolder", "--assets /no/such/folder", "", 2, "--assets"},
         StatusCase{"MissingScriptFile", "/no/such/script.sim", "", 2, "/no/such/script.sim"},
         StatusCase{"TwoScripts", "a.sim b.sim", "", 2, "more than one script"},
@@ -135,6 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "background\nforeground\ndump\nstate\nexpect-scene SceneSplash\n",
                    0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimCli, ATraceThatCannotBeWrittenIsAFailure) {
+    const fs::path in = dir_ / "script.sim", err = dir_ / "err.txt";
+    std::ofstream(in) << "wait 2\n";
+    for (const std::string output : {"> /dev/full", ">&-"}) {
+        const std::string command = std::string("'") + QUILLOWEN_SIM_PATH + "' --seed 1 < '" + in.string() +
+                                    "' " + output + " 2> '" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 3) << output;
+        EXPECT_NE(readFile(err).find("cannot write the trace"), std::string::npos) << output;
+    }
+}
 
 TEST_F(SimCli, BootTrace_SplashThenLoadingThenMenu) {
     const SimRun r = run("--seed 1", "wait 7\n");

@@ -9,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "scenes/common/SceneBase.h"
+#include "support/PictureFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -173,4 +174,59 @@ TEST_F(GameWindowTest, CommandLine_ScriptedRunThroughTheFrontEnd) {
     bool drawn = false;
     for (std::size_t i = 0; i < px.size() && !drawn; i += 4) drawn = px[i] || px[i + 1] || px[i + 2];
     EXPECT_TRUE(drawn) << "the front end draws something";
+}
+
+// Each kind of damaged picture planted at a picture that recipe 1 shows, all in one run (the
+// window makes a run slow): each is reported by name, drawn as its placeholder with its manifest
+// size, and the customer is still served, within a modest peak of memory.
+TEST_F(GameWindowTest, CommandLine_DamagedPicturesAreReportedAndRecipe1StillServed) {
+    struct Planted {
+        const char* picture;
+        int w, h;  // as in the manifest
+    };
+    const Planted planted[] = {{"gfx/Button/ButtonExitApp1.png", 180, 90},
+                               {"gfx/Button/ButtonPlay1.png", 220, 140},
+                               {"gfx/SceneRestaurant/BG.png", 1136, 640},
+                               {"gfx/SceneRestaurant/BallText.png", 200, 190},
+                               {"gfx/Button/ButtonCook1.png", 130, 80}};
+    const fs::path assets = assetRoot() / "damaged";
+    fs::remove_all(assets);
+    std::vector<std::string> kinds;
+    for (std::size_t i = 0; i < std::size(planted); ++i) {
+        const auto damaged = picture_files::damagedPictures(planted[i].w, planted[i].h).at(i);
+        picture_files::write(assets / planted[i].picture, damaged.bytes);
+        kinds.push_back(damaged.name);
+    }
+    const fs::path out = assetRoot() / "damaged.out", err = assetRoot() / "damaged.err";
+    const int status =
+        runGame("--seed 40 --measure --assets " + assets.string() + " --settings " +
+                (assetRoot() / "damaged-settings").string() + " --script " + QUILLOWEN_EXAMPLES_DIR +
+                "/recipe1_end_to_end.sim > " + out.string() + " 2> " + err.string());
+    auto text = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string output = text(out), errors = text(err);
+    ASSERT_EQ(status, 0) << errors;
+    for (std::size_t i = 0; i < std::size(planted); ++i) {
+        const std::string size = std::to_string(planted[i].w) + " x " + std::to_string(planted[i].h);
+        EXPECT_NE(errors.find("picture " + std::string(planted[i].picture) + " cannot be used: "),
+                  std::string::npos)
+            << kinds[i] << "\n"
+            << errors;
+        EXPECT_NE(errors.find("using the manifest size " + size + " and its placeholder"), std::string::npos)
+            << kinds[i];
+        EXPECT_EQ(errors.find("nothing to draw for " + std::string(planted[i].picture)), std::string::npos)
+            << kinds[i] << ": its placeholder is drawn";
+    }
+    // Back in the dining room the customer ate and left: the seat is free and no order is open.
+    const auto back = output.rfind("  callerScene=1");
+    EXPECT_NE(back, std::string::npos) << output;
+    EXPECT_NE(output.find("kursiPelanggan=0,0,0,0"), std::string::npos) << output;
+    EXPECT_NE(output.find("scene SceneMenu1BaconEggMuffinStep5"), std::string::npos);
+    const auto peak = output.find("peak memory (VmHWM): ");
+    ASSERT_NE(peak, std::string::npos);
+    const long peakKb = std::atol(output.c_str() + peak + 21);
+    EXPECT_LT(peakKb, 400 * 1024);
+    std::printf("desktop with damaged pictures: peak memory %ld kB\n", peakKb);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "app/CustomVar.h"
@@ -59,13 +60,8 @@ std::vector<std::string> splitWords(const std::string& text) {
     return words;
 }
 
-// A finite number written in full ("12", "-3.5", "1e2"); nothing else.
 bool parseNumber(const std::string& word, double& value) {
-    if (word.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtod(word.c_str(), &end);
-    return errno == 0 && end == word.c_str() + word.size() && std::isfinite(value);
+    return parseDecimal(word.c_str(), value);
 }
 
 bool parseCoordinate(const std::string& word, float& value) {
@@ -94,6 +90,15 @@ std::string lineError(int line, const std::string& message) {
 }
 
 }  // namespace
+
+bool parseDecimal(const char* text, double& value) {
+    // strtod alone would also take hexadecimal ("0x10"), "inf" and "nan".
+    if (*text == '\0' || std::strspn(text, "0123456789+-.eE") != std::strlen(text)) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return errno == 0 && *end == '\0' && std::isfinite(value);
+}
 
 std::optional<Command> parseLine(const std::string& rawText, int lineNumber, ParseError& error) {
     std::string text = rawText;
@@ -227,6 +232,10 @@ ScriptRunner::Outcome ScriptRunner::run(const std::vector<Command>& commands) {
     if (outcome_ != Outcome::Finished) return outcome_;
     for (const Command& c : commands) {
         if (!execute(c)) break;
+        if (!out_) {
+            outcome_ = Outcome::TraceFailed;
+            break;
+        }
     }
     return outcome_;
 }
@@ -241,17 +250,19 @@ bool ScriptRunner::frame() {
 }
 
 bool ScriptRunner::waitSeconds(double seconds) {
-    // Whole frames, the last one shorter when the wait is not a multiple of the frame step.
+    // Whole frames counted up front, then one shorter frame for what is left, so no step, however
+    // small against the wait, can keep the loop from ending.
     const double dt = driver_.frameSeconds();
-    double left = seconds;
-    while (left > kTimeEpsilon) {
-        const double d = std::min(dt, left);
-        driver_.step(d);
-        left -= d;
-        if (driver_.gameEnded()) {
-            outcome_ = Outcome::GameEnded;
-            return false;
-        }
+    const auto frames = static_cast<long long>(std::floor(seconds / dt + kTimeEpsilon / dt));
+    for (long long i = 0; i < frames; ++i) {
+        if (!frame()) return false;
+    }
+    const double rest = seconds - static_cast<double>(frames) * dt;
+    if (rest <= kTimeEpsilon) return true;
+    driver_.step(rest);
+    if (driver_.gameEnded()) {
+        outcome_ = Outcome::GameEnded;
+        return false;
     }
     return true;
 }

@@ -77,6 +77,8 @@ struct ParseError {
     std::string message;  // "line 3: unknown command 'tapp'"
 };
 
+// A finite decimal number ("12", "-3.5", "1e2"); not hexadecimal, "inf" or "nan".
+bool parseDecimal(const char* text, double& value);
 // Parses one line; std::nullopt for a blank or comment line. On a bad line, fills `error`.
 std::optional<Command> parseLine(const std::string& text, int lineNumber, ParseError& error);
 // Parses a whole script. Returns false and fills `error` at the first bad line.
@@ -99,6 +101,7 @@ public:
         Finished,      // every command ran
         GameEnded,     // the game ended itself first
         ExpectFailed,  // an expect-scene did not match
+        TraceFailed,   // the trace could not be written (full disk, closed output)
     };
 
     // `out` receives dump and state output; `messages` the expect-scene failure.

@@ -42,6 +42,9 @@ void Trace::attachRecorders(eng::RecordingAudioEngine& audio, eng::RecordingHost
     host_ = &host;
     audio.onEvent = [this](const eng::RecordingAudioEngine::Event& e) { audioEvent(e); };
     host.onCall = [this](const eng::HostCall& call) { hostCall(call); };
+    // The trace has them; keeping them too would grow without end over a long run.
+    audio.keepHistory = false;
+    host.keepHistory = false;
 }
 
 void Trace::audioEvent(const eng::RecordingAudioEngine::Event& e) {

@@ -1,6 +1,7 @@
 // quillowen-sim: the whole game headless, started as the app starts it, driven by a script and
 // writing one trace line per event. Exit status: 0 when the script ran to its end or the game
-// ended itself, 1 when an expect-scene failed, 2 for a bad option or script line.
+// ended itself, 1 when an expect-scene failed, 2 for a bad option or script line, 3 when the trace
+// could not be written.
 
 #include <unistd.h>
 
@@ -27,17 +28,20 @@ constexpr const char* kUsage =
     "  --height H       visible height in design units (default 640; the width is 1136)\n"
     "  --assets DIR     folder holding gfx/ and sfx/ (default: sizes from the manifest)\n"
     "  --settings FILE  the settings file (default: a fresh temporary file)\n"
-    "  --dt S           frame step in seconds (default 1/60)\n"
+    "  --dt S           frame step in seconds, 0.001 to 0.1 (default 1/60)\n"
     "  SCRIPT           the script file; '-' or absent: standard input\n";
 
 constexpr int kExitOk = 0;
 constexpr int kExitExpectFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitTraceFailed = 3;
 
 // Bounds that keep a typing mistake from becoming an endless or degenerate run.
 constexpr double kMinHeight = 1.0;
 constexpr double kMaxHeight = 100000.0;
-constexpr double kMaxFrameSeconds = 1.0;
+// A frame step outside these is no frame rate a device runs at, and a tiny one never ends a wait.
+constexpr double kMinFrameSeconds = 1.0 / 1000.0;
+constexpr double kMaxFrameSeconds = 1.0 / 10.0;
 
 struct CommandLine {
     sim::HeadlessSimulation::Options sim;
@@ -45,13 +49,6 @@ struct CommandLine {
     std::string script = "-";
     bool help = false;
 };
-
-bool parseDouble(const char* text, double& value) {
-    errno = 0;
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return *text != '\0' && errno == 0 && *end == '\0' && std::isfinite(value);
-}
 
 bool parseSeed(const char* text, unsigned& value) {
     if (*text < '0' || *text > '9') return false;  // no sign, no blanks
@@ -89,7 +86,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             const char* v = value();
             double h = 0.0;
             if (!v) return false;
-            if (!parseDouble(v, h) || h < kMinHeight || h > kMaxHeight) {
+            if (!sim::parseDecimal(v, h) || h < kMinHeight || h > kMaxHeight) {
                 error = "--height wants a visible height in design units (1 to 100000), got '" +
                         std::string(v) + "'";
                 return false;
@@ -117,9 +114,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             const char* v = value();
             double dt = 0.0;
             if (!v) return false;
-            if (!parseDouble(v, dt) || dt <= 0.0 || dt > kMaxFrameSeconds) {
-                error =
-                    "--dt wants a frame step in seconds (above 0, at most 1), got '" + std::string(v) + "'";
+            if (!sim::parseDecimal(v, dt) || dt < kMinFrameSeconds || dt > kMaxFrameSeconds) {
+                error = "--dt wants a frame step in seconds from 0.001 to 0.1, got '" + std::string(v) + "'";
                 return false;
             }
             cl.sim.frameSeconds = dt;
@@ -220,5 +216,9 @@ int main(int argc, char** argv) {
         std::cout.flush();
     }
     std::cout.flush();
+    if (!std::cout || outcome == sim::ScriptRunner::Outcome::TraceFailed) {
+        std::cerr << "quillowen-sim: cannot write the trace to standard output\n";
+        return kExitTraceFailed;
+    }
     return outcome == sim::ScriptRunner::Outcome::ExpectFailed ? kExitExpectFailed : kExitOk;
 }

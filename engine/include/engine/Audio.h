@@ -72,6 +72,9 @@ public:
     std::vector<unsigned> activeLoops() const;
     // Called for every event as it happens (the simulator prints them).
     std::function<void(const Event&)> onEvent;
+    // False: events only go to `onEvent` and are not kept, so a long run stays flat in memory (the
+    // simulator prints each one as it happens).
+    bool keepHistory = true;
 
 private:
     void record(Event e);

@@ -30,6 +30,8 @@ public:
     const std::vector<HostCall>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
     std::function<void(const HostCall&)> onCall;
+    // False: calls only go to `onCall` and are not kept (see RecordingAudioEngine::keepHistory).
+    bool keepHistory = true;
 
 private:
     std::vector<HostCall> calls_;

@@ -121,7 +121,8 @@ private:
 };
 
 // The settings file in the XDG configuration folder: $XDG_CONFIG_HOME/quillowen/settings, or
-// ~/.config/quillowen/settings (the folder is created when missing).
+// ~/.config/quillowen/settings (the folder is created when missing); empty, with one warning, when
+// neither variable is set, so that the settings stay in memory.
 std::filesystem::path defaultSettingsFile();
 // Peak resident memory of this process in kilobytes (0 where unknown).
 long peakResidentKb();

@@ -1,9 +1,14 @@
 #pragma once
-// Persistent booleans by key, kept in one text file ("key=true" lines under a header line) that is
-// written whole to a temporary file and renamed over the old one, so a write never leaves a
-// half-written file. A missing file is a fresh install (defaults, nothing reported); a damaged or
-// empty one gives defaults and one report. A failed write is reported and the value stays in
-// memory.
+// Persistent booleans by key, kept in one text file ("key=true" lines under a header line). Each
+// write goes whole to a temporary file of its own beside the file (created exclusively, never
+// through a symbolic link), reaches the disk, then is renamed over the file: readers and other
+// copies of the game see the old file or the new one, never a part, and the last write wins. A
+// settings path that is a symbolic link is written through to its target, the link kept.
+//
+// A missing file is a fresh install (defaults, nothing reported); a damaged or empty one gives
+// defaults and one report. A path holding something else (a folder, a device, a FIFO) is never
+// read from, waited on or replaced: it is reported once and the values live in memory. A failed
+// write is reported and the value stays in memory.
 
 #include <filesystem>
 #include <functional>
@@ -25,8 +30,11 @@ public:
 
 private:
     void loadOnce();
-    bool save() const;
+    // Empty on success, else what went wrong.
+    std::string save() const;
     std::filesystem::path file_;
+    // Set when the path holds something that is not a settings file ("a folder", "a FIFO").
+    std::string unusable_;
     std::map<std::string, bool> values_;
     bool loaded_ = false;
 };

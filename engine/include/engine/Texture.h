@@ -1,10 +1,11 @@
 #pragma once
 // Pictures and the texture cache.
 //
-// A picture's size is read from the file's header (PNG or JPEG) when the file exists under the
-// asset root; otherwise it comes from the size manifest (assets/pictures.tsv). A picture in neither
-// is reported once, naming its path, and gets the fallback size 64 x 64. A file that exists but
-// cannot be read is reported once and treated as absent.
+// A picture's size is taken from its file (PNG or JPEG) when the file exists under the asset root,
+// decodes whole and fits the limits of Picture.h; a size that differs from the size manifest
+// (assets/pictures.tsv) is a warning. A file that exists but is refused is reported once, naming
+// the picture and what was wrong, and treated as absent: the manifest's size, and its placeholder
+// where it is drawn. A picture in neither is reported once and gets the fallback size 64 x 64.
 //
 // The cache is keyed by path. `removeAllTextures` empties it; live sprites keep their textures.
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Picture.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
@@ -39,10 +41,6 @@ private:
     bool fromFile_;
 };
 
-// Reads a picture's pixel size from its header; nullopt for anything that is not a readable PNG or
-// JPEG header.
-std::optional<Size> readPictureHeaderSize(const std::filesystem::path& file);
-
 class PictureSizes {
 public:
     static constexpr Size kFallbackSize{64.f, 64.f};
@@ -56,7 +54,7 @@ public:
     const std::map<std::string, Size>& manifest() const { return manifest_; }
 
     // Empty for none: every size comes from the manifest.
-    void setAssetRoot(std::filesystem::path root) { assetRoot_ = std::move(root); }
+    void setAssetRoot(std::filesystem::path root);
     const std::filesystem::path& assetRoot() const { return assetRoot_; }
     // The real file for a picture path, if it exists under the asset root.
     std::optional<std::filesystem::path> resolveFile(const std::string& path) const;
@@ -69,8 +67,11 @@ public:
     Lookup lookup(const std::string& path);
 
 private:
+    static std::string sizeText(Size size);
     std::map<std::string, Size> manifest_;
     std::filesystem::path assetRoot_;
+    // Files inspected under the asset root, by picture path.
+    std::map<std::string, PictureCheck> checked_;
 };
 
 class TextureCache {

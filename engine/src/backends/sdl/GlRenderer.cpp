@@ -3,9 +3,15 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -117,6 +123,12 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::init() {
+#ifdef __GLIBC__
+    // Decoded pictures are megabytes each and freed within a scene switch. With glibc's sliding
+    // threshold they soon come from the decode threads' heaps, which keep their pages after the
+    // free and fragment over many switches; a fixed threshold maps each one and gives it back.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     gContextAlive = true;
     Texture::releaseBackendHandle = &releaseGlTexture;
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
@@ -193,16 +205,16 @@ void GlRenderer::contextLost() {
     ready_ = false;
 }
 
-unsigned GlRenderer::loadTextureFile(const std::filesystem::path& file, int& width, int& height) {
-    std::vector<std::uint8_t> rgba;
-    if (!image::loadRgba(file, rgba, width, height)) return 0;
-    return makeTexture(rgba.data(), width, height);
+std::optional<std::filesystem::path> GlRenderer::fileFor(const Texture* texture) const {
+    // Real art when the texture cache accepted it, else the generated placeholder.
+    auto& sizes = Director::getInstance()->getTextureCache()->sizes();
+    if (texture->fromFile()) {
+        if (auto real = sizes.resolveFile(texture->path())) return real;
+    }
+    return placeholderFor(texture);
 }
 
-std::optional<std::filesystem::path> GlRenderer::fileFor(const Texture* texture) const {
-    // Real art first, then the generated placeholder.
-    auto& sizes = Director::getInstance()->getTextureCache()->sizes();
-    if (auto real = sizes.resolveFile(texture->path())) return real;
+std::optional<std::filesystem::path> GlRenderer::placeholderFor(const Texture* texture) const {
     if (placeholderRoot_.empty()) return std::nullopt;
     auto placeholder = placeholderRoot_ / texture->path();
     std::error_code ec;
@@ -210,14 +222,32 @@ std::optional<std::filesystem::path> GlRenderer::fileFor(const Texture* texture)
     return std::nullopt;
 }
 
+unsigned GlRenderer::loadTexture(Texture* texture, DecodedPicture* decoded) {
+    const auto file = fileFor(texture);
+    if (!file) return 0;
+    DecodedPicture own;
+    if (!decoded) {
+        own = decodePictureFile(*file);
+        decoded = &own;
+    }
+    if (decoded->rgba) return makeTexture(decoded->rgba.get(), decoded->width, decoded->height);
+    reportErrorOnce("undecodable:" + texture->path(), "cannot decode picture " + texture->path() + " (" +
+                                                          file->string() + "): " + decoded->problem +
+                                                          "; drawn as its placeholder");
+    const auto placeholder = placeholderFor(texture);
+    if (!placeholder || *placeholder == *file) return 0;
+    const DecodedPicture fallback = decodePictureFile(*placeholder);
+    return fallback.rgba ? makeTexture(fallback.rgba.get(), fallback.width, fallback.height) : 0;
+}
+
 void GlRenderer::adopt(Texture* texture, unsigned id) {
     auto* handle = new GlTexture;
     handle->id = id;
     if (!id) {
         reportErrorOnce("draw-missing:" + texture->path(),
-                        "no picture to draw for " + texture->path() +
-                            " (neither under the asset folder nor among "
-                            "the placeholders): drawn as a checker pattern");
+                        "nothing to draw for " + texture->path() +
+                            " (no usable file under the asset folder and no placeholder): drawn as a "
+                            "checker pattern");
         handle->id = checkerTexture_;
         handle->owned = false;
     }
@@ -227,15 +257,49 @@ void GlRenderer::adopt(Texture* texture, unsigned id) {
 unsigned GlRenderer::textureFor(Texture* texture) {
     if (!texture) return whiteTexture_;
     if (texture->backendHandle) return static_cast<GlTexture*>(texture->backendHandle)->id;
-    int w = 0, h = 0;
-    const auto file = fileFor(texture);
-    adopt(texture, file ? loadTextureFile(*file, w, h) : 0);
+    adopt(texture, loadTexture(texture));
     return static_cast<GlTexture*>(texture->backendHandle)->id;
 }
 
+namespace {
+
+// Bytes of decoding in flight at once, over all workers: each decode holds its file, the inflated
+// data and the pixels. One picture larger than this still decodes, alone.
+constexpr std::uint64_t kDecodeBudgetBytes = 96ull * 1024 * 1024;
+
+class DecodeBudget {
+public:
+    void acquire(std::uint64_t bytes) {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return inFlight_ == 0 || inFlight_ + bytes <= kDecodeBudgetBytes; });
+        inFlight_ += bytes;
+    }
+    void release(std::uint64_t bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            inFlight_ -= bytes;
+        }
+        freed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::uint64_t inFlight_ = 0;
+};
+
+std::uint64_t decodeCost(const std::filesystem::path& file) {
+    const auto size = readPictureHeaderSize(file);
+    if (!size) return 0;
+    const auto pixels = static_cast<std::uint64_t>(size->width) * static_cast<std::uint64_t>(size->height);
+    return std::min<std::uint64_t>(pixels, PictureLimits::kMaxPixels) * 4 * 3;
+}
+
+}  // namespace
+
 void GlRenderer::preloadTextures(Scene* scene) {
-    // Every picture the new scene shows, decoded on several threads at once; only the upload, which
-    // needs the GL context, stays on this thread.
+    // Every picture the new scene shows, decoded on several threads at once within a memory budget;
+    // only the upload, which needs the GL context, stays on this thread.
     std::set<Texture*> wanted;
     std::vector<Node*> stack{scene};
     while (!stack.empty()) {
@@ -253,33 +317,42 @@ void GlRenderer::preloadTextures(Scene* scene) {
     struct Job {
         Texture* texture;
         std::optional<std::filesystem::path> file;
-        std::vector<std::uint8_t> rgba;
-        int width = 0, height = 0;
-        bool decoded = false;
+        DecodedPicture picture;
     };
     std::vector<Job> jobs;
-    for (Texture* t : wanted) jobs.push_back({t, fileFor(t), {}, 0, 0, false});
+    for (Texture* t : wanted) jobs.push_back({t, fileFor(t), {}});
     if (jobs.empty()) return;
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
                                                         std::min<std::size_t>(8, jobs.size()));
+    DecodeBudget budget;
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w) {
-        threads.emplace_back([&jobs, w, workers] {
+        threads.emplace_back([&jobs, &budget, w, workers] {
             for (std::size_t i = w; i < jobs.size(); i += workers) {
                 Job& job = jobs[i];
-                if (job.file) job.decoded = image::loadRgba(*job.file, job.rgba, job.width, job.height);
+                if (!job.file) continue;
+                const std::uint64_t cost = decodeCost(*job.file);
+                budget.acquire(cost);
+                // Nothing may escape a worker: running out of memory is one more failed decode.
+                try {
+                    job.picture = decodePictureFile(*job.file);
+                } catch (...) {
+                    job.picture = DecodedPicture{};
+                    job.picture.problem = "out of memory while decoding";
+                }
+                budget.release(cost);
             }
         });
     }
     for (auto& thread : threads) thread.join();
     for (Job& job : jobs) {
-        if (job.decoded) {
-            adopt(job.texture, makeTexture(job.rgba.data(), job.width, job.height));
-        } else if (!job.file) {
-            adopt(job.texture, 0);
-        }
-        // A file that did not decode is left for `textureFor`, which reports it the usual way.
+        adopt(job.texture, job.file ? loadTexture(job.texture, &job.picture) : 0);
+        job.picture.rgba.reset();  // one decoded picture held at a time from here on
     }
+#ifdef __GLIBC__
+    // What the decode threads freed goes back to the system, not into a pool that only grows.
+    malloc_trim(0);
+#endif
 }
 
 void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {

@@ -13,6 +13,7 @@
 
 #include "engine/Director.h"
 #include "engine/Node.h"
+#include "engine/Picture.h"
 
 namespace eng {
 
@@ -58,6 +59,7 @@ private:
 
     // The file a texture is drawn from: real art under the asset folder, else its placeholder.
     std::optional<std::filesystem::path> fileFor(const Texture* texture) const;
+    std::optional<std::filesystem::path> placeholderFor(const Texture* texture) const;
     // Gives the texture its GL name (0: nothing to draw, the checker pattern, reported once).
     void adopt(Texture* texture, unsigned id);
     void preloadTextures(Scene* scene);
@@ -75,7 +77,9 @@ private:
                   const unsigned char rgba[4]);
     void flush();
     unsigned textureFor(class Texture* texture);
-    unsigned loadTextureFile(const std::filesystem::path& file, int& width, int& height);
+    // Decodes and uploads the texture's file, falling back to its placeholder; 0 when neither can be
+    // drawn. `decoded` is a picture already decoded from `fileFor(texture)`, if any.
+    unsigned loadTexture(Texture* texture, DecodedPicture* decoded = nullptr);
 
     std::filesystem::path placeholderRoot_;
     int fbWidth_ = 1136, fbHeight_ = 640;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -26,6 +27,9 @@
 namespace eng {
 
 namespace {
+
+// Frames whose CPU time --measure keeps for its median and 95th percentile.
+constexpr std::size_t kFrameSamples = 1u << 16;
 
 double threadCpuMs() {
     timespec ts{};
@@ -55,6 +59,7 @@ public:
 }  // namespace
 
 struct SdlPlatform::Impl {
+    std::minstd_rand sampling{20240611u};  // which frames the measurement keeps
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -379,7 +384,14 @@ bool SdlPlatform::step() {
 
     if (options_.measure) {
         stats_.frames++;
-        stats_.cpuMs.push_back(cpuMs);
+        // A fair sample of at most kFrameSamples frames (reservoir sampling), so that a long run's
+        // figures cost no more memory than a short one's.
+        if (stats_.cpuMs.size() < kFrameSamples) {
+            stats_.cpuMs.push_back(cpuMs);
+        } else if (const std::size_t slot = impl_->sampling() % static_cast<std::size_t>(stats_.frames);
+                   slot < kFrameSamples) {
+            stats_.cpuMs[slot] = cpuMs;
+        }
         stats_.cpuMsTotal += cpuMs;
         stats_.cpuMsMax = std::max(stats_.cpuMsMax, cpuMs);
         const int calls = impl_->renderer->drawCalls();
@@ -528,7 +540,11 @@ std::filesystem::path defaultSettingsFile() {
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         base = std::filesystem::path(home) / ".config";
     } else {
-        base = std::filesystem::temp_directory_path();
+        // A shared folder such as /tmp would let any user plant or read the file: memory it is.
+        reportWarning(
+            "no home folder (neither HOME nor XDG_CONFIG_HOME is set): settings are kept in memory "
+            "for this run");
+        return {};
     }
     const auto folder = base / "quillowen";
     std::error_code ec;

@@ -1,0 +1,293 @@
+#include "engine/Picture.h"
+
+#include <array>
+#include <fstream>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+// stb_image refuses anything larger too, whatever a header it is handed claims.
+#define STBI_MAX_DIMENSIONS 4096
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace eng {
+
+namespace {
+
+static_assert(STBI_MAX_DIMENSIONS == PictureLimits::kMaxSide);
+
+// No picture within the limits needs a bigger file (16 megapixels of 16-bit RGBA, stored raw).
+constexpr std::uintmax_t kMaxFileBytes = 160u * 1024u * 1024u;
+
+enum class Format { Png, Jpeg };
+
+struct Header {
+    Format format;
+    std::uint32_t width = 0, height = 0;
+};
+
+std::uint32_t be32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+std::optional<Header> pngHeader(std::istream& in) {
+    // Signature (8) + IHDR length (4) + "IHDR" (4) + width (4) + height (4).
+    std::array<unsigned char, 24> h{};
+    in.read(reinterpret_cast<char*>(h.data()), h.size());
+    if (in.gcount() != static_cast<std::streamsize>(h.size())) return std::nullopt;
+    static constexpr unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (int i = 0; i < 8; ++i) {
+        if (h[i] != kSig[i]) return std::nullopt;
+    }
+    if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return std::nullopt;
+    const std::uint32_t w = be32(&h[16]), ht = be32(&h[20]);
+    if (w == 0 || ht == 0 || w > 0x7fffffffu || ht > 0x7fffffffu) return std::nullopt;
+    return Header{Format::Png, w, ht};
+}
+
+std::optional<Header> jpegHeader(std::istream& in) {
+    int c0 = in.get(), c1 = in.get();
+    if (c0 != 0xFF || c1 != 0xD8) return std::nullopt;
+    // Walk the segments to the first start-of-frame marker.
+    while (in) {
+        int c = in.get();
+        if (c != 0xFF) return std::nullopt;
+        int marker = in.get();
+        while (marker == 0xFF) marker = in.get();
+        if (marker < 0) return std::nullopt;
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame header before the data
+        const int hi = in.get(), lo = in.get();
+        if (hi < 0 || lo < 0) return std::nullopt;
+        const int length = (hi << 8) | lo;
+        if (length < 2) return std::nullopt;
+        const bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof) {
+            unsigned char f[5];
+            in.read(reinterpret_cast<char*>(f), 5);
+            if (in.gcount() != 5) return std::nullopt;
+            const std::uint32_t h = (f[1] << 8) | f[2], w = (f[3] << 8) | f[4];
+            if (w == 0 || h == 0) return std::nullopt;
+            return Header{Format::Jpeg, w, h};
+        }
+        in.seekg(length - 2, std::ios::cur);
+    }
+    return std::nullopt;
+}
+
+std::optional<Header> readHeader(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    const int first = in.peek();
+    if (first == 0x89) return pngHeader(in);
+    if (first == 0xFF) return jpegHeader(in);
+    return std::nullopt;
+}
+
+std::string sizeText(std::uint64_t w, std::uint64_t h) {
+    return std::to_string(w) + " x " + std::to_string(h);
+}
+
+// The header read and held against the limits; `problem` filled when it fails.
+std::optional<Header> checkedHeader(const std::filesystem::path& file, std::string& problem) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        problem = "it is not a readable file";
+        return std::nullopt;
+    }
+    const auto header = readHeader(file);
+    if (!header) {
+        problem = "it is not a PNG or JPEG file, or its header is damaged";
+        return std::nullopt;
+    }
+    const std::uint64_t pixels = std::uint64_t(header->width) * header->height;
+    if (header->width > PictureLimits::kMaxSide || header->height > PictureLimits::kMaxSide ||
+        pixels > static_cast<std::uint64_t>(PictureLimits::kMaxPixels)) {
+        problem = "its header claims " + sizeText(header->width, header->height) +
+                  " pixels, above the limit of " + std::to_string(PictureLimits::kMaxSide) +
+                  " per side and " + std::to_string(PictureLimits::kMaxPixels / 1000000) + " megapixels";
+        return std::nullopt;
+    }
+    const auto bytes = std::filesystem::file_size(file, ec);
+    if (ec || bytes > kMaxFileBytes) {
+        problem = "the file is larger than any picture within the limits needs";
+        return std::nullopt;
+    }
+    return header;
+}
+
+bool readWholeFile(const std::filesystem::path& file, std::vector<unsigned char>& bytes) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxFileBytes) return false;
+    std::ifstream in(file, std::ios::binary);
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return in.gcount() == static_cast<std::streamsize>(bytes.size());
+}
+
+std::uint32_t crc32(const unsigned char* data, std::size_t length) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = 0; i < length; ++i) c = table[(c ^ data[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+// Bytes of filtered scanlines a PNG of this header holds once inflated; 0 for a bad header.
+std::uint64_t pngRawBytes(std::uint32_t width, std::uint32_t height, int depth, int colourType,
+                          bool interlaced) {
+    int channels = 0;
+    switch (colourType) {
+        case 0:
+            channels = 1;
+            break;
+        case 2:
+            channels = 3;
+            break;
+        case 3:
+            channels = 1;
+            break;
+        case 4:
+            channels = 2;
+            break;
+        case 6:
+            channels = 4;
+            break;
+        default:
+            return 0;
+    }
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return 0;
+    const std::uint64_t bits = std::uint64_t(channels) * depth;
+    auto rows = [bits](std::uint64_t w, std::uint64_t h) -> std::uint64_t {
+        if (w == 0 || h == 0) return 0;
+        return ((w * bits + 7) / 8 + 1) * h;  // one filter byte a row
+    };
+    if (!interlaced) return rows(width, height);
+    // The seven passes of the interlaced layout: start and step in x and y.
+    static constexpr int kPass[7][4] = {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4},
+                                        {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    for (const auto& p : kPass) {
+        const std::uint64_t w = width > std::uint32_t(p[0]) ? (width - p[0] + p[1] - 1) / p[1] : 0;
+        const std::uint64_t h = height > std::uint32_t(p[2]) ? (height - p[2] + p[3] - 1) / p[3] : 0;
+        total += rows(w, h);
+    }
+    return total;
+}
+
+// Walks the chunks (each whole, its checksum right), then inflates the image data into a buffer
+// one byte larger than the header allows: the data must fill it to exactly the header's size.
+std::string pngDataProblem(const std::vector<unsigned char>& bytes) {
+    const std::string damaged = "its data is truncated or damaged";
+    std::size_t at = 8;
+    std::vector<unsigned char> compressed;
+    std::uint64_t raw = 0;
+    bool sawHeader = false;
+    while (true) {
+        if (bytes.size() - at < 12) return damaged;
+        const std::uint32_t length = be32(&bytes[at]);
+        if (length > bytes.size() - at - 12) return damaged;
+        const unsigned char* type = &bytes[at + 4];
+        const unsigned char* data = type + 4;
+        if (crc32(type, length + 4) != be32(data + length)) return damaged;
+        const std::string name(reinterpret_cast<const char*>(type), 4);
+        if (!sawHeader) {
+            if (name != "IHDR" || length != 13) return damaged;
+            sawHeader = true;
+            raw = pngRawBytes(be32(data), be32(data + 4), data[8], data[9], data[12] == 1);
+            if (raw == 0 || data[10] != 0 || data[11] != 0 || data[12] > 1) return "its header is damaged";
+        } else if (name == "IDAT") {
+            compressed.insert(compressed.end(), data, data + length);
+        } else if (name == "IEND") {
+            break;
+        }
+        at += std::size_t(length) + 12;
+    }
+    if (compressed.empty()) return damaged;
+    std::vector<char> out(static_cast<std::size_t>(raw) + 1);
+    const int inflated = stbi_zlib_decode_buffer(out.data(), static_cast<int>(out.size()),
+                                                 reinterpret_cast<const char*>(compressed.data()),
+                                                 static_cast<int>(compressed.size()));
+    if (inflated < 0) return "its data is damaged or holds more pixels than its header states";
+    if (static_cast<std::uint64_t>(inflated) != raw)
+        return "its data is truncated (fewer pixels than its header states)";
+    return {};
+}
+
+std::string jpegDataProblem(const std::vector<unsigned char>& bytes) {
+    // The decoder pads a cut-off stream silently: a whole file ends with its end marker.
+    std::size_t end = bytes.size();
+    while (end > 0 && bytes[end - 1] == 0) --end;
+    if (end < 4 || bytes[end - 2] != 0xFF || bytes[end - 1] != 0xD9) return "its data is truncated";
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) return std::string("its data does not decode (") + stbi_failure_reason() + ")";
+    stbi_image_free(pixels);
+    return {};
+}
+
+}  // namespace
+
+std::optional<Size> readPictureHeaderSize(const std::filesystem::path& file) {
+    const auto header = readHeader(file);
+    if (!header || header->width > 65535 || header->height > 65535) return std::nullopt;
+    return Size(static_cast<float>(header->width), static_cast<float>(header->height));
+}
+
+PictureCheck inspectPictureFile(const std::filesystem::path& file) {
+    PictureCheck check;
+    const auto header = checkedHeader(file, check.problem);
+    if (!header) return check;
+    std::vector<unsigned char> bytes;
+    if (!readWholeFile(file, bytes)) {
+        check.problem = "the file cannot be read";
+        return check;
+    }
+    check.problem = header->format == Format::Png ? pngDataProblem(bytes) : jpegDataProblem(bytes);
+    if (check.problem.empty())
+        check.size = Size(static_cast<float>(header->width), static_cast<float>(header->height));
+    return check;
+}
+
+DecodedPicture decodePictureFile(const std::filesystem::path& file) {
+    DecodedPicture picture;
+    if (!checkedHeader(file, picture.problem)) return picture;
+    std::vector<unsigned char> bytes;
+    if (!readWholeFile(file, bytes)) {
+        picture.problem = "the file cannot be read";
+        return picture;
+    }
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &picture.width,
+                                            &picture.height, &channels, 4);
+    if (!pixels) {
+        picture.problem = std::string("its data does not decode (") + stbi_failure_reason() + ")";
+        return picture;
+    }
+    picture.rgba.reset(pixels);
+    return picture;
+}
+
+}  // namespace eng
