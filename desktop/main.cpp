@@ -2,6 +2,7 @@
 //
 //   quillowen [--seed N] [--assets DIR] [--settings FILE] [--height H] [--script FILE]
 //             [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure] [--gles]
+//             [--record FILE]
 //
 // Exit status: 0 when the game or the player ended it; 1 when a screenshot could not be taken or a
 // script failed; 2 for a bad option; 3 when no window can be opened (no display).
@@ -11,11 +12,13 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/AppDelegate.h"
 #include "app/GlobalVar.h"
 #include "desktop/DesktopScript.h"
+#include "desktop/SessionRecorder.h"
 #include "engine/SdlPlatform.h"
 
 namespace {
@@ -32,7 +35,8 @@ constexpr const char* kUsage =
     "  --exit-after S    end after S seconds of game time\n"
     "  --fast            do not wait for real time between frames\n"
     "  --gles            draw through an OpenGL ES 2 context, as on a phone\n"
-    "  --measure         print frame times, draw calls, scene switch times and peak memory at the end\n";
+    "  --measure         print frame times, draw calls, scene switch times and peak memory at the end\n"
+    "  --record FILE     write the session as a simulator script (a seed is drawn if none is given)\n";
 
 std::optional<double> number(const std::string& text) {
     char* end = nullptr;
@@ -63,6 +67,7 @@ int main(int argc, char** argv) {
     options.placeholderRoot = placeholderRoot(argv[0]);
     std::optional<unsigned> seed;
     std::filesystem::path script;
+    std::filesystem::path recording;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -84,7 +89,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--gles") {
             options.gles = true;
         } else if (arg == "--seed" || arg == "--assets" || arg == "--settings" || arg == "--height" ||
-                   arg == "--script" || arg == "--screenshot" || arg == "--exit-after") {
+                   arg == "--script" || arg == "--screenshot" || arg == "--exit-after" || arg == "--record") {
             const auto v = value();
             if (!v) return bad(arg + " needs a value");
             if (arg == "--seed") {
@@ -104,6 +109,8 @@ int main(int argc, char** argv) {
                 options.windowHeight = static_cast<int>(*h);
             } else if (arg == "--script") {
                 script = *v;
+            } else if (arg == "--record") {
+                recording = *v;
             } else if (arg == "--screenshot") {
                 const auto colon = v->find(':');
                 const auto seconds = colon == std::string::npos ? std::nullopt : number(v->substr(0, colon));
@@ -119,6 +126,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!recording.empty() && !script.empty()) {
+        std::cerr << "quillowen: --record records a player, not a --script\n";
+        return 2;
+    }
+    // A recording replays only with the seed it was played with.
+    if (!recording.empty() && !seed) seed = std::random_device{}();
     if (seed) GlobalVar::seedRandom(*seed);
     std::optional<DesktopScript> runner;
     if (!script.empty()) {
@@ -143,6 +156,16 @@ int main(int argc, char** argv) {
             std::cerr << "quillowen: the game could not start (see the messages above)\n";
             return 3;
         }
+        SessionRecorder recorder;
+        if (!recording.empty()) {
+            std::string recordError;
+            if (!recorder.open(recording, {*seed, options.windowHeight, GlobalVar::isMusicEnabled()},
+                               &recordError)) {
+                std::cerr << "quillowen: " << recordError << "\n";
+                return 2;
+            }
+            recorder.attach(platform);
+        }
         if (runner) {
             status = runner->run(platform);
             // After the script, the window stays for the screenshots and the time still asked for.
@@ -150,6 +173,7 @@ int main(int argc, char** argv) {
         } else {
             status = platform.run();
         }
+        if (!recording.empty()) recorder.finish(status == 0 ? "the game was closed" : "the game stopped");
         if (options.measure) std::cout << platform.statsReport();
     }
     return status;

@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config clang-format libgtest-dev libgmock-dev libbe
 case "$mode" in
   build) ;;
   test) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
-                   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri xvfb xauth openjdk-17-jdk-headless) ;;
+                   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri xvfb xauth xdotool openjdk-17-jdk-headless) ;;
   play) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
                    libgl-dev libegl-dev libgles-dev libgl1-mesa-dri) ;;
   *) echo "usage: $0 [build|test|play]" >&2; exit 2 ;;
