@@ -3,10 +3,10 @@
 // over as a file: `quillowen-sim --seed N --height H --dt S FILE` (or `quillowen --script FILE` with the
 // same seed and height) replays it frame for frame.
 //
-// The file starts with a header of comments (how to replay it: the seed, the height and the frame step), then every
-// touch, back key and background/return as script lines with the waits between them, in frames
-// of game time. Moves within one frame are merged into the last. An input that falls in a frame the
-// script has already spent (a press and a release in the same frame) is played one frame late.
+// The file starts with a header of comments (how to replay it: the seed, the height and the frame step), then
+// every touch, back key and background/return as script lines with the waits between them, in frames of game
+// time. Moves within one frame are merged into the last. An input that falls in a frame the script has
+// already spent (a press and a release in the same frame) is played one frame late.
 //
 // Lines are kept in memory and written at most every half second of wall time, at once when the
 // game goes to the background, and at the end, so a frame never waits for the disk and a crash

@@ -2,9 +2,9 @@
 // on the list (a numbered one with at least one number), and every listed sound is named there.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,13 +15,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+bool isNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '%';
+}
+
+// "sfx/menu1_step4" -> "sfx/menu1_step%d": the numbered form a written-out name may be listed as.
+std::string numberedForm(const std::string& name) {
+    std::size_t end = name.size();
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(name[end - 1]))) --end;
+    return end == name.size() ? name : name.substr(0, end) + "%d";
+}
+
 // The sound names written in the game's code: "sfx/x" literals, a trailing ".ogg" dropped. A
-// literal that ends in "%d", or that the code completes with a number, stands for numbered sounds
-// and is kept as "name%d".
+// literal that ends in "%d", or that the code completes with a number (directly or through a
+// constant), stands for numbered sounds and is kept as "name%d".
 std::set<std::string> soundsNamedInCode() {
     const fs::path root = fs::path(QUILLOWEN_EXAMPLES_DIR) / "../../..";
-    const std::regex literal("\"(sfx/[A-Za-z0-9_%]+?)(\\.ogg)?\"( \\+ std::to_string)?");
-    const std::regex prefixConstant("(k[A-Za-z]+Prefix) = \"(sfx/[A-Za-z0-9_]+)\"");
     std::set<std::string> names;
     for (const char* folder : {"app", "scenes"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
@@ -30,16 +39,25 @@ std::set<std::string> soundsNamedInCode() {
             std::stringstream text;
             text << in.rdbuf();
             const std::string code = text.str();
-            for (std::sregex_iterator it(code.begin(), code.end(), literal), end; it != end; ++it) {
-                std::string name = (*it)[1];
-                if ((*it)[3].matched) name += "%d";
-                names.insert(name);
-            }
-            // A constant used as the start of a numbered name.
-            for (std::sregex_iterator it(code.begin(), code.end(), prefixConstant), end; it != end; ++it) {
-                if (code.find(std::string((*it)[1]) + " + std::to_string") == std::string::npos) continue;
-                names.erase((*it)[2]);
-                names.insert(std::string((*it)[2]) + "%d");
+            for (std::size_t at = code.find("\"sfx/"); at != std::string::npos;
+                 at = code.find("\"sfx/", at + 1)) {
+                std::size_t end = at + 1;
+                while (end < code.size() && (isNameChar(code[end]) || code[end] == '/')) ++end;
+                std::string name = code.substr(at + 1, end - at - 1);
+                if (code.compare(end, 4, ".ogg") == 0) end += 4;
+                if (end >= code.size() || code[end] != '"') continue;
+                // The constant this literal is assigned to, if any: "kName = \"sfx/...\"".
+                const std::size_t assign = code.rfind(" = ", at);
+                std::string constant;
+                if (assign != std::string::npos && assign + 3 == at) {
+                    std::size_t start = assign;
+                    while (start > 0 && isNameChar(code[start - 1])) --start;
+                    constant = code.substr(start, assign - start);
+                }
+                const bool completed =
+                    code.compare(end, 19, "\" + std::to_string") == 0 ||
+                    (!constant.empty() && code.find(constant + " + std::to_string") != std::string::npos);
+                names.insert(completed ? name + "%d" : name);
             }
         }
     }
@@ -55,13 +73,12 @@ TEST(GameSounds, List_HoldsEverySoundTheCodeNamesAndNoOther) {
     ASSERT_GT(named.size(), 50u);
     for (const auto& name : named) {
         // A step voice written out in the code is listed under its numbered form.
-        const bool numberedHere = listed.count(std::regex_replace(name, std::regex("[0-9]+$"), "%d")) > 0;
+        const bool numberedHere = listed.count(numberedForm(name)) > 0;
         EXPECT_TRUE(listed.count(name) || numberedHere) << name << " is played by the game but not listed";
     }
     for (const auto& name : listed) {
         bool found = named.count(name) > 0;
-        for (const auto& n : named)
-            found = found || std::regex_replace(n, std::regex("[0-9]+$"), "%d") == name;
+        for (const auto& n : named) found = found || numberedForm(n) == name;
         EXPECT_TRUE(found) << name << " is listed but the game's code never names it";
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -213,24 +214,43 @@ TEST_F(SessionRecordTest, Record_KilledGameReplaysUpToItsLastFlush) {
               settings.c_str(), "--seed", "40", static_cast<char*>(nullptr));
         _exit(127);
     }
-    const std::string found = output("xdotool search --sync --pid " + std::to_string(game) + " | head -1");
+    const std::string found =
+        output("timeout 30 xdotool search --sync --pid " + std::to_string(game) + " 2>/dev/null | head -1");
     const std::string window = found.substr(0, found.find('\n'));
+    if (window.empty()) kill(game, SIGKILL);
     ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(std::chrono::seconds(7));
-    xdotool("mousemove --window " + window + " " + std::to_string(kStartX) + " " + std::to_string(kStartY) +
-            " click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // The file grows while the game runs: wait for the title menu, tap its start button, and kill
+    // the game once the file holds 1.5 s of play after the tap.
+    auto recordedUntil = [&](const std::string& command) {
+        const std::string text = readFile(recording);
+        return text.find(command) == std::string::npos ? -1.0 : secondsBefore(text, "#end");
+    };
+    auto waitFor = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 600 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return done();
+    };
+    const bool menu = waitFor([&] { return recordedUntil("wait") > 6.0; });
+    if (menu) {
+        xdotool("mousemove --window " + window + " " + std::to_string(kStartX) + " " +
+                std::to_string(kStartY) + " click 1");
+    }
+    double click = -1.0;
+    const bool played = menu && waitFor([&] {
+                            const std::string text = readFile(recording);
+                            if (text.find("up 618 143") == std::string::npos) return false;
+                            click = secondsBefore(text, "down 618 143");
+                            return secondsBefore(text, "#end") > click + 1.5;
+                        });
+    const double flushed = recordedUntil("wait");
     kill(game, SIGKILL);
     int raw = 0;
     waitpid(game, &raw, 0);
+    ASSERT_TRUE(menu && played) << readFile(recording);
     ASSERT_TRUE(WIFSIGNALED(raw));
 
     const std::string recorded = readFile(recording);
-    const double click = secondsBefore(recorded, "down 618 143"), total = secondsBefore(recorded, "#end");
-    ASSERT_NE(recorded.find("down 618 143"), std::string::npos) << recorded;
     EXPECT_EQ(recorded.find("# end of the session"), std::string::npos) << "the game had no chance to end it";
-    // 2.5 s of play after the click, less what was not flushed yet (under a second).
-    EXPECT_GT(total - click, 1.5) << recorded;
+    EXPECT_GE(secondsBefore(recorded, "#end"), flushed) << "what was flushed before the kill is kept";
     int status = -1;
     const std::string simTrace = replay(recording, status);
     EXPECT_EQ(status, 0) << simTrace;
