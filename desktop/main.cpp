@@ -3,6 +3,7 @@
 //   quillowen [--seed N] [--assets DIR] [--no-kit] [--settings FILE] [--height H] [--script FILE]
 //             [--screenshot SECONDS:FILE]... [--exit-after SECONDS] [--fast] [--measure] [--gles]
 //             [--scene-shots PREFIX] [--hitboxes] [--demo]
+//             [--record FILE]
 //
 // Pictures come from a producer's --assets folder, else the art kit the build renders, else the
 // generated placeholders, picture by picture; sounds from the --assets folder, else the kit.
@@ -22,6 +23,7 @@
 #include "app/GlobalVar.h"
 #include "desktop/DesktopDemo.h"
 #include "desktop/DesktopScript.h"
+#include "desktop/SessionRecorder.h"
 #include "engine/SdlPlatform.h"
 #include "scenes/frontend/SceneSplash.h"
 
@@ -46,7 +48,9 @@ constexpr const char* kUsage =
     "  --gles            draw through an OpenGL ES 2 context, as on a phone\n"
     "  --measure         print frame times, draw calls, scene switch times and peak memory at the end\n"
     "  --hitboxes        outline every visible sprite's hit box over the art\n"
-    "  --demo            the game plays itself, customer after customer, until a touch or a key\n";
+    "  --demo            the game plays itself, customer after customer, until a touch or a key\n"
+
+    "  --record FILE     write the session as a simulator script (a seed is drawn if none is given)\n";
 
 std::optional<double> number(const std::string& text) {
     char* end = nullptr;
@@ -87,6 +91,7 @@ int main(int argc, char** argv) {
     std::optional<unsigned> seed;
     std::filesystem::path script;
     bool demo = false;
+    std::filesystem::path recording;
 
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -115,7 +120,7 @@ int main(int argc, char** argv) {
             options.kitRoot.clear();
         } else if (arg == "--seed" || arg == "--assets" || arg == "--settings" || arg == "--height" ||
                    arg == "--script" || arg == "--screenshot" || arg == "--exit-after" ||
-                   arg == "--scene-shots") {
+                   arg == "--scene-shots" || arg == "--record") {
             const auto v = value();
             if (!v) return bad(arg + " needs a value");
             if (arg == "--seed") {
@@ -137,6 +142,8 @@ int main(int argc, char** argv) {
                 script = *v;
             } else if (arg == "--scene-shots") {
                 options.sceneShots = *v;
+            } else if (arg == "--record") {
+                recording = *v;
             } else if (arg == "--screenshot") {
                 const auto colon = v->find(':');
                 const auto seconds = colon == std::string::npos ? std::nullopt : number(v->substr(0, colon));
@@ -156,6 +163,12 @@ int main(int argc, char** argv) {
         std::cerr << "quillowen: --demo plays without a script\n" << kUsage;
         return 2;
     }
+    if (!recording.empty() && !script.empty()) {
+        std::cerr << "quillowen: --record records a player, not a --script\n";
+        return 2;
+    }
+    // A recording replays only with the seed it was played with.
+    if (!recording.empty() && !seed) seed = std::random_device{}();
     if (seed) GlobalVar::seedRandom(*seed);
     std::optional<DesktopScript> runner;
     if (!script.empty()) {
@@ -180,6 +193,16 @@ int main(int argc, char** argv) {
             std::cerr << "quillowen: the game could not start (see the messages above)\n";
             return 3;
         }
+        SessionRecorder recorder;
+        if (!recording.empty()) {
+            std::string recordError;
+            if (!recorder.open(recording, {*seed, options.windowHeight, GlobalVar::isMusicEnabled()},
+                               &recordError)) {
+                std::cerr << "quillowen: " << recordError << "\n";
+                return 2;
+            }
+            recorder.attach(platform);
+        }
         if (demo) {
             status = runDemo(platform, seed.value_or(std::random_device{}()));
         } else if (runner) {
@@ -189,6 +212,7 @@ int main(int argc, char** argv) {
         } else {
             status = platform.run();
         }
+        if (!recording.empty()) recorder.finish(status == 0 ? "the game was closed" : "the game stopped");
         if (options.measure) std::cout << platform.statsReport();
     }
     return status;

@@ -12,7 +12,7 @@ packages+=(espeak-ng libvorbis-dev)
 case "$mode" in
   build) ;;
   test) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
-                   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri xvfb xauth openjdk-17-jdk-headless) ;;
+                   libgl-dev libegl-dev libgles-dev libgl1-mesa-dri xvfb xauth xdotool openjdk-17-jdk-headless) ;;
   play) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
                    libgl-dev libegl-dev libgles-dev libgl1-mesa-dri) ;;
   screens) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core

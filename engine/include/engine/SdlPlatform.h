@@ -45,6 +45,13 @@ struct SdlFrameStats {
     std::vector<Switch> switches;
 };
 
+// What a window event became for the game, as it is queued: touch 0 (the left mouse button), the
+// back key, or the application going to the background and returning.
+struct SdlInputNote {
+    enum class Kind { TouchDown, TouchMove, TouchUp, BackDown, BackUp, Background, Foreground } kind;
+    Vec2 point;  // design coordinates, for the touches
+};
+
 class SdlPlatform {
 public:
     // Long enough for a screen's fade-in, short enough to catch the loading bar before it leaves.
@@ -94,6 +101,10 @@ public:
     bool pumpEvents();
     // Called after every frame (the script runner and tests hook in here).
     void setAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+    // Called for every input the window's events give the game (the session recorder listens).
+    void setInputObserver(std::function<void(const SdlInputNote&)> observer) {
+        inputObserver_ = std::move(observer);
+    }
 
     // The last drawn frame, read back (with `keepFrames`, or after a screenshot): RGBA rows from the
     // top, width x height pixels.
@@ -125,6 +136,10 @@ private:
     Options options_;
     SdlFrameStats stats_;
     std::function<void()> afterFrame_;
+    std::function<void(const SdlInputNote&)> inputObserver_;
+    void noteInput(SdlInputNote::Kind kind, Vec2 point = {}) {
+        if (inputObserver_) inputObserver_({kind, point});
+    }
 };
 
 // The settings file in the XDG configuration folder: $XDG_CONFIG_HOME/quillowen/settings, or

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/SoundFile.h"
 
 namespace eng {
 
@@ -179,6 +180,62 @@ void SdlMixerAudio::end() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_ = false;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+namespace {
+// Ten minutes of raw CD audio: no effect or theme of the game comes near it.
+constexpr std::uintmax_t kMaxSoundFileBytes = 100u * 1024u * 1024u;
+constexpr int kDecoderRate = 44100;
+constexpr int kDecoderChannels = 2;
+}  // namespace
+
+bool openSoundDecoder(std::string* error) {
+    static std::string failure;
+    static const bool opened = [] {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            failure = SDL_GetError();
+            return false;
+        }
+        Mix_Init(MIX_INIT_OGG);
+        if (Mix_OpenAudio(kDecoderRate, MIX_DEFAULT_FORMAT, kDecoderChannels, 1024) != 0) {
+            failure = Mix_GetError();
+            return false;
+        }
+        return true;
+    }();
+    if (!opened && error) *error = failure;
+    return opened;
+}
+
+SoundCheck inspectSoundFile(const std::filesystem::path& file) {
+    SoundCheck check;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        check.problem = "it is not a readable file";
+        return check;
+    }
+    const auto bytes = std::filesystem::file_size(file, ec);
+    if (ec || bytes > kMaxSoundFileBytes) {
+        check.problem = "the file is larger than any sound of the game needs";
+        return check;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (!chunk) {
+        check.problem = std::string("it does not decode (") + Mix_GetError() + ")";
+        return check;
+    }
+    // 16-bit samples, on every channel.
+    const double frameBytes = 2.0 * kDecoderChannels;
+    check.seconds = chunk->alen / frameBytes / kDecoderRate;
+    check.decodes = chunk->alen > 0;
+    if (!check.decodes) check.problem = "it holds no sound";
+    Mix_FreeChunk(chunk);
+    return check;
 }
 
 }  // namespace eng

@@ -298,6 +298,7 @@ void SdlPlatform::enterBackground() {
         director->queueTouchCancelled(0, {});
         impl_->mouseDown = false;
     }
+    noteInput(SdlInputNote::Kind::Background);
     if (impl_->app) impl_->app->applicationDidEnterBackground();
     director->stopAnimation();
 }
@@ -305,6 +306,7 @@ void SdlPlatform::enterBackground() {
 void SdlPlatform::enterForeground() {
     if (!impl_->inBackground) return;
     impl_->inBackground = false;
+    noteInput(SdlInputNote::Kind::Foreground);
     Director::getInstance()->startAnimation();
     if (impl_->app) impl_->app->applicationWillEnterForeground();
 }
@@ -342,16 +344,24 @@ bool SdlPlatform::pumpEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown) {
                     impl_->mouseDown = true;
-                    director->queueTouchBegan(0, impl_->toDesign(e.button.x, e.button.y));
+                    const Vec2 p = impl_->toDesign(e.button.x, e.button.y);
+                    director->queueTouchBegan(0, p);
+                    noteInput(SdlInputNote::Kind::TouchDown, p);
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (impl_->mouseDown) director->queueTouchMoved(0, impl_->toDesign(e.motion.x, e.motion.y));
+                if (impl_->mouseDown) {
+                    const Vec2 p = impl_->toDesign(e.motion.x, e.motion.y);
+                    director->queueTouchMoved(0, p);
+                    noteInput(SdlInputNote::Kind::TouchMove, p);
+                }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
                     impl_->mouseDown = false;
-                    director->queueTouchEnded(0, impl_->toDesign(e.button.x, e.button.y));
+                    const Vec2 p = impl_->toDesign(e.button.x, e.button.y);
+                    director->queueTouchEnded(0, p);
+                    noteInput(SdlInputNote::Kind::TouchUp, p);
                 }
                 break;
             case SDL_KEYDOWN:
@@ -359,8 +369,10 @@ bool SdlPlatform::pumpEvents() {
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
                     if (e.type == SDL_KEYDOWN) {
                         director->queueKeyPressed(KeyCode::Back);
+                        noteInput(SdlInputNote::Kind::BackDown);
                     } else {
                         director->queueKeyReleased(KeyCode::Back);
+                        noteInput(SdlInputNote::Kind::BackUp);
                     }
                 }
                 break;

@@ -1,0 +1,21 @@
+# Runs the asset checker over the build's kits (see CMakeLists.txt): pictures from the art kit,
+# then the placeholders; sounds from the sound kit when the build made one.
+function(check_kit what)
+  execute_process(COMMAND ${CHECKER} check ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the game's own ${what} do not pass the asset checker:\n${out}")
+  endif()
+endfunction()
+
+set(_folders)
+foreach(_folder ${KIT} ${PLACEHOLDERS})
+  if(IS_DIRECTORY ${_folder}/gfx)
+    list(APPEND _folders ${_folder})
+  endif()
+endforeach()
+if(_folders)
+  check_kit(pictures --pictures ${_folders})
+endif()
+if(IS_DIRECTORY ${KIT}/sfx)
+  check_kit(sounds --sounds ${KIT})
+endif()
