@@ -20,6 +20,7 @@
 #include "engine/Audio.h"
 #include "engine/HostShell.h"
 #include "engine/Log.h"
+#include "scenes/frontend/SceneSplash.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ constexpr int kStartX = 618, kStartY = kHeight - 143;
 // The game as the desktop starts it, its sounds and host calls written to a trace instead.
 class TracedGame : public AppDelegate {
 public:
-    explicit TracedGame(sim::Trace& trace) : trace_(trace) {}
+    explicit TracedGame(sim::Trace& trace) : AppDelegate(&SceneSplash::createScene), trace_(trace) {}
     bool applicationDidFinishLaunching() override {
         auto audio = std::make_unique<eng::RecordingAudioEngine>();
         auto host = std::make_unique<eng::RecordingHostShell>();

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "KitSources.h"
+#include "app/GameSounds.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +27,8 @@ std::vector<SourceFile> gameCode() {
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(QUILLOWEN_SOURCE_ROOT) / dir)) {
             const auto ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
+            // The game's list of its sounds is what this reading checks, not a player of sounds.
+            if (entry.path().filename() == "GameSounds.h") continue;
             std::ifstream in(entry.path());
             std::ostringstream text;
             for (std::string line; std::getline(in, line);) {
@@ -167,4 +170,8 @@ TEST(SoundNames, EverySoundTheGameCanPlayHasASourceAndEverySourceAUser) {
                              "chara_suka5", "charaboy1_suka2", "charaboy2_suka1", "result_1", "result_5"})
         EXPECT_TRUE(game.names.count(name)) << name;
     EXPECT_FALSE(game.names.count("chara_suka1")) << "girls say lines 2 to 5";
+    // The list the asset checker uses names exactly what the code plays.
+    std::set<std::string> listed;
+    for (const auto& name : gameSoundNames()) listed.insert(name.substr(name.find('/') + 1));
+    EXPECT_EQ(listed, game.names);
 }
