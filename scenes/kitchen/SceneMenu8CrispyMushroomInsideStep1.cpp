@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/GlobalVar.h"
+#include "scenes/common/Numbered.h"
 #include "scenes/common/SceneRegistry.h"
 #include "scenes/kitchen/KitchenHelpers.h"
-#include "scenes/kitchen/Numbered.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu8CrispyMushroomInsideStep1);
 
