@@ -205,13 +205,7 @@ void SceneMenu8CrispyMushroomInsideStep1::declareDraggables() {
         drags().add(mushroom);
     }
     // The knife along the first shown guide line it is over; missed, it goes home.
-    drag::DraggableDef knife;
-    knife.name = "knife";
-    knife.node = knife_;
-    knife.shadow = knifeShadow_;
-    knife.shadowReturns = false;
-    knife.pick.whileUnused = false;
-    knife.lifts = false;
+    drag::DraggableDef knife = kitchen::knifeTool(knife_, knifeShadow_);
     knife.takesTouches = [this] { return phase == 2 && boardMushroom_->isVisible(); };
     knife.onTake = [this](eng::Vec2) {
         knife_->initWithFile(kKnifeHeld);
