@@ -132,6 +132,11 @@ void SceneBase::handOverTo(const std::string& className, float fadeSeconds) {
     }
 }
 
+void SceneBase::slidePopupPart(eng::Node* node, eng::Vec2 to, double seconds) {
+    node->stopAllActions();
+    node->runAction(eng::EaseBackOut::create(eng::MoveTo::create(seconds, at(to.x, to.y))));
+}
+
 namespace {
 
 void collectButtons(const eng::Node* node, std::vector<const eng::MenuItem*>& out) {

@@ -112,6 +112,11 @@ protected:
     // Wraps a handler so that it does nothing once the scene is closing.
     std::function<void(eng::MenuItem*)> guarded(std::function<void(eng::MenuItem*)> callback);
 
+    // --- popups
+    // A popup's panel or button slides to the design point `to` (offset added), overshooting a little
+    // at the end; whatever it was doing before stops.
+    void slidePopupPart(eng::Node* node, eng::Vec2 to, double seconds);
+
     // --- freezing
     void freeze() { frozen = true; }
     virtual void unfreeze() { frozen = false; }

@@ -92,10 +92,7 @@ void StepScene::sceneNotifPopUp() {
     buttonMenu->setEnabled(false);
     dimLayer->setVisible(true);
     popupOpen_ = true;
-    auto slide = [this](eng::Node* node, eng::Vec2 to) {
-        node->stopAllActions();
-        node->runAction(eng::EaseBackOut::create(eng::MoveTo::create(kPopupMoveSeconds, at(to.x, to.y))));
-    };
+    auto slide = [this](eng::Node* node, eng::Vec2 to) { slidePopupPart(node, to, kPopupMoveSeconds); };
     slide(notifPanel, kPanelShown);
     slide(buttonNo, kNoShown);
     slide(buttonYes, kYesShown);
@@ -105,10 +102,7 @@ void StepScene::hideNOtifPopUp() {
     buttonMenu->setEnabled(true);
     dimLayer->setVisible(false);
     popupOpen_ = false;
-    auto slide = [this](eng::Node* node, eng::Vec2 to) {
-        node->stopAllActions();
-        node->runAction(eng::EaseBackOut::create(eng::MoveTo::create(kPopupMoveSeconds, at(to.x, to.y))));
-    };
+    auto slide = [this](eng::Node* node, eng::Vec2 to) { slidePopupPart(node, to, kPopupMoveSeconds); };
     slide(notifPanel, kPanelHidden);
     slide(buttonNo, kNoHidden);
     slide(buttonYes, kYesHidden);

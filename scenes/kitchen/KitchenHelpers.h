@@ -25,6 +25,19 @@ using drag::isUsed;
 using drag::kUsedTag;
 using drag::overlaps;
 
+// A knife as the cutting steps take it: where it lies (not lifted), whatever its tag, with its
+// shadow hidden until the screen sends it home itself.
+inline drag::DraggableDef knifeTool(eng::Node* knife, eng::Node* shadow) {
+    drag::DraggableDef def;
+    def.name = "knife";
+    def.node = knife;
+    def.shadow = shadow;
+    def.shadowReturns = false;
+    def.pick.whileUnused = false;
+    def.lifts = false;
+    return def;
+}
+
 // The index of the first object, in index order, under `point` that is idle and not used; -1 if none.
 template <class T, std::size_t N>
 int pickFree(const std::array<T*, N>& nodes, eng::Vec2 point) {

@@ -6,9 +6,9 @@
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
+#include "scenes/common/Numbered.h"
 #include "scenes/common/SceneRegistry.h"
 #include "scenes/kitchen/Confetti.h"
-#include "scenes/kitchen/Numbered.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu1BaconEggMuffinStep4);
 

@@ -1,8 +1,8 @@
 #include "scenes/kitchen/SceneMenu1BaconEggMuffinStep5.h"
 
 #include "app/CustomVar.h"
+#include "scenes/common/Numbered.h"
 #include "scenes/common/SceneRegistry.h"
-#include "scenes/kitchen/Numbered.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu1BaconEggMuffinStep5);
 

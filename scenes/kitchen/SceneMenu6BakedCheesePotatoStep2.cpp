@@ -183,13 +183,7 @@ void SceneMenu6BakedCheesePotatoStep2::declareDraggables() {
     }
     // The knife cuts along the first line it is over that is not cut yet; it shows the lines while
     // held, and glides home on a miss.
-    drag::DraggableDef knife;
-    knife.name = "knife";
-    knife.node = knife_;
-    knife.shadow = knifeShadow_;
-    knife.shadowReturns = false;
-    knife.pick.whileUnused = false;
-    knife.lifts = false;
+    drag::DraggableDef knife = kitchen::knifeTool(knife_, knifeShadow_);
     knife.lowers = true;
     knife.takesTouches = [this] { return phase == 2; };
     knife.onTake = [this](eng::Vec2) {

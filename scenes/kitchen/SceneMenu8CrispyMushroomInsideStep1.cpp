@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/GlobalVar.h"
+#include "scenes/common/Numbered.h"
 #include "scenes/common/SceneRegistry.h"
 #include "scenes/kitchen/KitchenHelpers.h"
-#include "scenes/kitchen/Numbered.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu8CrispyMushroomInsideStep1);
 
@@ -205,13 +205,7 @@ void SceneMenu8CrispyMushroomInsideStep1::declareDraggables() {
         drags().add(mushroom);
     }
     // The knife along the first shown guide line it is over; missed, it goes home.
-    drag::DraggableDef knife;
-    knife.name = "knife";
-    knife.node = knife_;
-    knife.shadow = knifeShadow_;
-    knife.shadowReturns = false;
-    knife.pick.whileUnused = false;
-    knife.lifts = false;
+    drag::DraggableDef knife = kitchen::knifeTool(knife_, knifeShadow_);
     knife.takesTouches = [this] { return phase == 2 && boardMushroom_->isVisible(); };
     knife.onTake = [this](eng::Vec2) {
         knife_->initWithFile(kKnifeHeld);

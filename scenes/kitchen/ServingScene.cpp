@@ -4,8 +4,8 @@
 
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
+#include "scenes/common/Numbered.h"
 #include "scenes/kitchen/Confetti.h"
-#include "scenes/kitchen/Numbered.h"
 
 namespace {
 const char* const kStripPanel = "gfx/SceneMenu1BaconEggMuffinStep5/PanelHiasan.png";

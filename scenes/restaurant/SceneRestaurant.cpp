@@ -1,6 +1,5 @@
 #include "scenes/restaurant/SceneRestaurant.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "scenes/common/Numbered.h"
 #include "scenes/common/SceneRegistry.h"
 
 namespace {
@@ -190,12 +190,6 @@ eng::Animation* makeAnimation(const std::string& sheet, const Frames& frames) {
         list.push_back(eng::SpriteFrame::create(sheet, eng::Rect(c.x, c.y, frames.width, frames.height)));
     }
     return eng::Animation::create(list, frames.delay);
-}
-
-std::string numbered(const char* format, int n) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, n);
-    return buffer;
 }
 
 bool isKind(int k) {
@@ -691,8 +685,7 @@ void SceneRestaurant::onKeyPressed(eng::KeyCode key) {
 // --- popups
 
 void SceneRestaurant::slide(eng::Node* node, eng::Vec2 to) {
-    node->stopAllActions();
-    node->runAction(eng::EaseBackOut::create(eng::MoveTo::create(kPopupSlide, at(to.x, to.y))));
+    slidePopupPart(node, to, kPopupSlide);
 }
 
 void SceneRestaurant::sceneAktivitasPopUp() {
