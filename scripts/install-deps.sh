@@ -11,11 +11,11 @@ packages+=(librsvg2-bin fonts-comfortaa libstb-dev)
 packages+=(espeak-ng libvorbis-dev)
 case "$mode" in
   build) ;;
-  test) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
+  test) packages+=(libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core
                    libgl-dev libegl-dev libgles-dev libgl1-mesa-dri xvfb xauth xdotool openjdk-17-jdk-headless) ;;
-  play) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
+  play) packages+=(libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core
                    libgl-dev libegl-dev libgles-dev libgl1-mesa-dri) ;;
-  screens) packages+=(libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libstb-dev fonts-dejavu-core
+  screens) packages+=(libsdl2-dev libsdl2-mixer-dev libstb-dev fonts-dejavu-core
                       libgl-dev libegl-dev libgles-dev libgl1-mesa-dri xvfb xauth) ;;
   *) echo "usage: $0 [build|test|play|screens]" >&2; exit 2 ;;
 esac

@@ -270,7 +270,7 @@ double Sequence::advance(double dt) {
         Action* a = actions_[current_].get();
         const double left = a->advance(dt);
         // A callback may have stopped this sequence.
-        if (finished || !target_) return -1.0;
+        if (hasEnded() || !target_) return -1.0;
         if (left < 0.0) return -1.0;
         dt = left;
         ++current_;
@@ -317,7 +317,7 @@ double Spawn::advance(double dt) {
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (done_[i]) continue;
         const double left = actions_[i]->advance(dt);
-        if (finished || !target_) return -1.0;
+        if (hasEnded() || !target_) return -1.0;
         if (left >= 0.0) {
             done_[i] = true;
             leftover = std::min(leftover, left);
@@ -361,7 +361,7 @@ double Repeat::advance(double dt) {
     RefPtr<Action> keep(this);
     while (round_ < times_) {
         const double left = inner_->advance(dt);
-        if (finished || !target_) return -1.0;
+        if (hasEnded() || !target_) return -1.0;
         if (left < 0.0) return -1.0;
         dt = left;
         ++round_;
@@ -396,7 +396,7 @@ double RepeatForever::advance(double dt) {
     const bool zeroLength = inner_->getDuration() <= 0.0;
     while (true) {
         const double left = inner_->advance(dt);
-        if (finished || !target_) return -1.0;
+        if (hasEnded() || !target_) return -1.0;
         if (left < 0.0) return -1.0;
         inner_->startWithTarget(target_);
         if (zeroLength || left <= 0.0) return -1.0;

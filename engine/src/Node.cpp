@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "LifetimeCheck.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Event.h"
@@ -23,6 +24,7 @@ Node* Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
+    if constexpr (kLifetimeChecks) lifetime_check::nodeDestroyed(this);
     for (auto& a : actions_) a->finished = true;
     for (auto& child : children_) child->parent_ = nullptr;
     for (auto& l : listeners_) l->setOwner(nullptr);
@@ -108,6 +110,9 @@ void Node::detachChild(Node* child, bool cleanupChild) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
     RefPtr<Node> keep(child);
+    if constexpr (kLifetimeChecks) {
+        if (cleanupChild) lifetime_check::nodeRemoved(child);
+    }
     if (cleanupChild) child->cleanup();
     child->parent_ = nullptr;
     children_.erase(std::find(children_.begin(), children_.end(), child));

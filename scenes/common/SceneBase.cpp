@@ -5,6 +5,10 @@
 #include "engine/Director.h"
 #include "scenes/common/SceneRegistry.h"
 
+SceneBase::~SceneBase() {
+    eng::releaseHeldNodes(this);
+}
+
 int SceneBase::computeVerticalOffset(float visibleHeight) {
     // Truncation toward zero: 639 gives 0, 600 gives -20.
     return static_cast<int>((visibleHeight - 640.f) * 0.5f);
@@ -23,7 +27,7 @@ void SceneBase::beginCreation(const std::string& backgroundPicture) {
     computeVerticalOffset();
     createBackgroundAndBars(backgroundPicture);
     placeBackgroundAndBars();
-    addChild(background, 0);
+    addChild(hold(background), 0);
 }
 
 void SceneBase::createBackgroundAndBars(const std::string& backgroundPicture) {
@@ -41,15 +45,15 @@ void SceneBase::placeBackgroundAndBars() {
 }
 
 void SceneBase::addBars(int zOrder) {
-    addChild(fgTop, zOrder);
-    addChild(fgBottom, zOrder);
+    addChild(hold(fgTop), zOrder);
+    addChild(hold(fgBottom), zOrder);
 }
 
 eng::Sprite* SceneBase::addSprite(const std::string& picture, eng::Vec2 position, int z) {
     auto* sprite = eng::Sprite::create(picture);
     sprite->setPosition(position);
     addChild(sprite, z);
-    return sprite;
+    return hold(sprite);
 }
 
 void SceneBase::registerTouchListener() {

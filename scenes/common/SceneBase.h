@@ -6,12 +6,20 @@
 //
 // A screen derives from SceneBase (front end, restaurant) or StepScene (kitchen), implements
 // `className()` and `init()`, and is built by `SceneBase::create<T>()`.
+//
+// Lifetime: a screen keeps plain pointers to its nodes (`eng::Sprite* board_`). They are borrowed
+// views, valid because the tree holds every node and a screen never removes a node it points to
+// (hiding it is the way to take it off the screen). Nodes made by `addSprite`, the background and
+// the bars, and any node passed to `hold` are checked for it in debug and sanitizer builds
+// (engine/Lifetime.h): removing or destroying one while the screen lives stops the program with a
+// report naming its picture.
 
 #include <string>
 #include <vector>
 
 #include "engine/Action.h"
 #include "engine/Event.h"
+#include "engine/Lifetime.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -50,6 +58,7 @@ public:
 
 protected:
     SceneBase() = default;
+    ~SceneBase() override;
     // Builds the whole screen; called once by the factory.
     virtual void init() = 0;
 
@@ -75,8 +84,16 @@ protected:
     void createBackgroundAndBars(const std::string& backgroundPicture);
     void placeBackgroundAndBars();
     void addBars(int zOrder);
-    // Creates, places and adds a sprite at `position` (already offset) with z-order `z`.
+    // Creates, places and adds a sprite at `position` (already offset) with z-order `z`; the screen
+    // holds it (see `hold`).
     eng::Sprite* addSprite(const std::string& picture, eng::Vec2 position, int z = 0);
+    // Marks `node` as held by this screen through a plain pointer, for the lifetime check; returns
+    // it, so a member can be set and held in one line.
+    template <class T>
+    T* hold(T* node) {
+        if constexpr (eng::kLifetimeChecks) eng::holdNode(node, this, className());
+        return node;
+    }
 
     // --- listeners
     // A one-by-one touch listener with swallowing, bound to the handlers below through the freeze

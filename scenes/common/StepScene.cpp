@@ -28,8 +28,8 @@ void StepScene::init() {
     dimLayer->setVisible(false);
     notifPanel = eng::Sprite::create(kPanelPicture);
     notifPanel->setPosition(at(kPanelShown.x, kPanelShown.y));
-    addChild(dimLayer, popupZOrder());
-    addChild(notifPanel, popupZOrder());
+    addChild(hold(dimLayer), popupZOrder());
+    addChild(hold(notifPanel), popupZOrder());
     addBars(barsZOrder());
 
     buttonMenu = makeButton(kMenuNormal, kMenuPressed, [this](eng::MenuItem* s) { ButtonMenuCallback(s); });
@@ -38,9 +38,9 @@ void StepScene::init() {
     buttonNo->setPosition(at(kNoShown.x, kNoShown.y));
     buttonYes = makeButton(kYesNormal, kYesPressed, [this](eng::MenuItem* s) { ButtonYesCallback(s); });
     buttonYes->setPosition(at(kYesShown.x, kYesShown.y));
-    menuMain = eng::Menu::create({buttonMenu});
+    menuMain = hold(eng::Menu::create({hold(buttonMenu)}));
     menuMain->setPosition(0, 0);
-    menuNotif = eng::Menu::create({buttonYes, buttonNo});
+    menuNotif = hold(eng::Menu::create({hold(buttonYes), hold(buttonNo)}));
     menuNotif->setPosition(0, 0);
     addChild(menuMain, menuZOrder());
     addChild(menuNotif, popupZOrder());

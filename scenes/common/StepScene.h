@@ -75,6 +75,7 @@ protected:
     bool declinesTouches() const override { return SceneBase::declinesTouches() || popupOpen_; }
     void onKeyPressed(eng::KeyCode key) override;
 
+    // The skeleton's own nodes, held by the screen (see SceneBase, "Lifetime").
     eng::Sprite* dimLayer = nullptr;
     eng::Sprite* notifPanel = nullptr;
     eng::MenuItemImage* buttonMenu = nullptr;

@@ -74,7 +74,7 @@ void SceneSplash::init() {
     drop_->setOpacity(0);
     drop_->runAction(eng::FadeIn::create(kDropFadeSeconds));
 
-    addChild(background, 0);
+    addChild(hold(background), 0);
     addChild(drop_, kSpriteZ);
     addChild(mascot_, kSpriteZ);
     addChild(title_, kSpriteZ);

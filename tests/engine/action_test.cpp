@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(ActionTest, JumpRisesToItsHeightAndEndsExactlyAtTheTarget) {
+TEST_F(ActionTest, JumpBy_RisesToItsHeightAndEndsExactlyAtTheTarget) {
     Node* n = addNode({10, 20});
     n->runAction(JumpBy::create(1.0, {100, 0}, 50, 1));
     step(0.5);  // the top of the only jump
@@ -35,7 +35,7 @@ TEST_F(ActionTest, JumpRisesToItsHeightAndEndsExactlyAtTheTarget) {
     EXPECT_EQ(m->getPosition(), Vec2(30, 40));
 }
 
-TEST_F(ActionTest, EaseBackOutOvershootsThenSettles) {
+TEST_F(ActionTest, EaseBackOut_OvershootsThenSettles) {
     Node* n = addNode();
     n->runAction(EaseBackOut::create(MoveTo::create(1.0, {100, 0})));
     float highest = 0;
@@ -49,7 +49,7 @@ TEST_F(ActionTest, EaseBackOutOvershootsThenSettles) {
     EXPECT_FLOAT_EQ(EaseBackOut::ease(1.f), 1.f);
 }
 
-TEST_F(ActionTest, RelativeMovesAddUpAndKeepAHandPlacement) {
+TEST_F(ActionTest, MoveBy_RelativeMovesAddUpAndKeepAHandPlacement) {
     Node* n = addNode();
     n->runAction(MoveBy::create(1.0, {100, 0}));
     n->runAction(MoveBy::create(1.0, {0, 50}));
@@ -62,7 +62,7 @@ TEST_F(ActionTest, RelativeMovesAddUpAndKeepAHandPlacement) {
     EXPECT_NEAR(n->getPositionY(), 525, 1e-3);
 }
 
-TEST_F(ActionTest, SequenceCarriesLeftoverTimeAndRunsInstantChainsInOrder) {
+TEST_F(ActionTest, Sequence_CarriesLeftoverTimeAndRunsInstantChainsInOrder) {
     Node* n = addNode();
     std::vector<int> order;
     n->runAction(Sequence::create(
@@ -75,7 +75,7 @@ TEST_F(ActionTest, SequenceCarriesLeftoverTimeAndRunsInstantChainsInOrder) {
     EXPECT_EQ(n->getPositionY(), 7);
 }
 
-TEST_F(ActionTest, RepeatRestartsWithFreshStartValues) {
+TEST_F(ActionTest, Repeat_RestartsWithFreshStartValues) {
     Node* n = addNode();
     n->runAction(Repeat::create(MoveBy::create(0.5, {10, 0}), 3));
     steps(90);
@@ -90,7 +90,7 @@ TEST_F(ActionTest, RepeatRestartsWithFreshStartValues) {
     EXPECT_EQ(r->getNumberOfRunningActions(), 1);
 }
 
-TEST_F(ActionTest, BlinkRestoresVisibilityWhenItEndsAndWhenStopped) {
+TEST_F(ActionTest, Blink_RestoresVisibilityWhenItEndsAndWhenStopped) {
     Node* a = addNode();
     a->runAction(Blink::create(1.0, 4));
     step(0.1);
@@ -109,7 +109,7 @@ TEST_F(ActionTest, BlinkRestoresVisibilityWhenItEndsAndWhenStopped) {
     EXPECT_FALSE(b->isVisible());
 }
 
-TEST_F(ActionTest, RotateToTurnsTheShortWay) {
+TEST_F(ActionTest, RotateTo_TurnsTheShortWay) {
     struct Case {
         float from, to, half;
     };
@@ -123,7 +123,7 @@ TEST_F(ActionTest, RotateToTurnsTheShortWay) {
     }
 }
 
-TEST_F(ActionTest, ZeroLengthActionsApplyInTheUpdateTheyStart) {
+TEST_F(ActionTest, ZeroLength_ActionsApplyInTheUpdateTheyStart) {
     Node* n = addNode();
     n->runAction(MoveTo::create(0, {5, 6}));
     n->runAction(FadeOut::create(0));
@@ -134,7 +134,7 @@ TEST_F(ActionTest, ZeroLengthActionsApplyInTheUpdateTheyStart) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0);
 }
 
-TEST_F(ActionTest, AnActionStartedInACallbackWaitsForTheNextUpdate) {
+TEST_F(ActionTest, Callback_AnActionItStartsWaitsForTheNextUpdate) {
     Node* n = addNode();
     n->runAction(CallFunc::create([n] { n->runAction(MoveBy::create(1.0, {60, 0})); }));
     step();
@@ -143,7 +143,7 @@ TEST_F(ActionTest, AnActionStartedInACallbackWaitsForTheNextUpdate) {
     EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
 }
 
-TEST_F(ActionTest, ACallbackMayStopItsOwnNodesActions) {
+TEST_F(ActionTest, Callback_MayStopItsOwnNodesActions) {
     Node* n = addNode();
     n->runAction(
         Sequence::create({CallFunc::create([n] { n->stopAllActions(); }), MoveBy::create(1, {100, 0})}));
@@ -153,7 +153,7 @@ TEST_F(ActionTest, ACallbackMayStopItsOwnNodesActions) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 0);
 }
 
-TEST_F(ActionTest, RemovingANodeStopsItsSubtreesActions) {
+TEST_F(ActionTest, Removal_StopsTheSubtreesActions) {
     Node* parent = addNode();
     Node* child = Node::create();
     parent->addChild(child);
@@ -162,7 +162,7 @@ TEST_F(ActionTest, RemovingANodeStopsItsSubtreesActions) {
     EXPECT_EQ(child->getNumberOfRunningActions(), 0);
 }
 
-TEST_F(ActionTest, LongRunsDoNotDrift) {
+TEST_F(ActionTest, LongRun_DoesNotDrift) {
     Node* n = addNode();
     int calls = 0;
     n->runAction(RepeatForever::create(
@@ -171,7 +171,7 @@ TEST_F(ActionTest, LongRunsDoNotDrift) {
     EXPECT_NEAR(calls, 36000, 1);
 }
 
-TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
+TEST_F(ActionTest, Spawn_LastsAsLongAsItsLongestPart) {
     Node* n = addNode();
     n->runAction(Sequence::create(
         {Spawn::create({MoveBy::create(0.2, {10, 0}), FadeOut::create(0.5)}), MoveBy::create(0.5, {0, 10})}));
@@ -183,7 +183,7 @@ TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
     EXPECT_NEAR(n->getPositionY(), 5, 1e-3);
 }
 
-TEST_F(ActionTest, AnimateShowsEachFrameAtItsTimeAndSizesAnEmptySprite) {
+TEST_F(ActionTest, Animate_ShowsEachFrameAtItsTimeAndSizesAnEmptySprite) {
     platform->ensureView();
     auto& sizes = Director::getInstance()->getTextureCache()->sizes();
     sizes.setManifestEntry("gfx/sheet.png", {200, 100});

@@ -18,7 +18,7 @@ protected:
     }
 };
 
-TEST_F(DirectorTest, AReplacementAskedInACallbackTakesEffectNextFrame) {
+TEST_F(DirectorTest, Replacement_AskedInACallbackTakesEffectNextFrame) {
     Scene* next = Scene::create();
     bool replacedInside = false;
     scene->runAction(CallFunc::create([&] {
@@ -32,7 +32,7 @@ TEST_F(DirectorTest, AReplacementAskedInACallbackTakesEffectNextFrame) {
     EXPECT_EQ(director()->getRunningScene(), next);
 }
 
-TEST_F(DirectorTest, DuringAFadeBothScenesRunAndTheOutgoingOneGoesAtItsEnd) {
+TEST_F(DirectorTest, Fade_BothScenesRunAndTheOutgoingOneGoesAtItsEnd) {
     Node* oldNode = mover(scene);
     RefPtr<Node> keep(oldNode);
     Scene* next = Scene::create();
@@ -50,7 +50,7 @@ TEST_F(DirectorTest, DuringAFadeBothScenesRunAndTheOutgoingOneGoesAtItsEnd) {
     EXPECT_EQ(keep->referenceCount(), 1);
 }
 
-TEST_F(DirectorTest, ReplacementsAskedDuringAFade) {
+TEST_F(DirectorTest, Replacement_AskedDuringAFade) {
     Scene* next = Scene::create();
     Scene* fromOld = Scene::create();
     Scene* fromNew = Scene::create();
@@ -67,7 +67,7 @@ TEST_F(DirectorTest, ReplacementsAskedDuringAFade) {
     EXPECT_EQ(director()->getRunningScene(), fromNew);
 }
 
-TEST_F(DirectorTest, AStoppedFrameLoopUpdatesNothing) {
+TEST_F(DirectorTest, FrameLoop_UpdatesNothingWhileStopped) {
     Node* n = mover(scene);
     director()->stopAnimation();
     platform->advance(1.0);
@@ -78,7 +78,7 @@ TEST_F(DirectorTest, AStoppedFrameLoopUpdatesNothing) {
     EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
 }
 
-TEST_F(DirectorTest, FadeBlackPeaksAtTheMiddleAndTheIncomingSceneIsDrawnFromThen) {
+TEST_F(DirectorTest, Fade_BlackPeaksAtTheMiddleAndTheIncomingSceneIsDrawnFromThen) {
     struct Capture : Renderer {
         std::vector<std::pair<Scene*, float>> frames;
         void drawFrame(Scene* s, float black) override { frames.emplace_back(s, black); }
@@ -95,7 +95,7 @@ TEST_F(DirectorTest, FadeBlackPeaksAtTheMiddleAndTheIncomingSceneIsDrawnFromThen
     EXPECT_EQ(capture.frames[59].second, 0.f);
 }
 
-TEST_F(DirectorTest, EveryFrameDrainsTheAutoreleasePool) {
+TEST_F(DirectorTest, Frame_DrainsTheAutoreleasePool) {
     Node* kept = Node::create();
     scene->addChild(kept);
     Node::create();  // nobody keeps this one
@@ -105,7 +105,7 @@ TEST_F(DirectorTest, EveryFrameDrainsTheAutoreleasePool) {
     EXPECT_EQ(kept->referenceCount(), 1);  // the parent's reference alone
 }
 
-TEST_F(DirectorTest, VisibleSizeFollowsTheFixedWidthRule) {
+TEST_F(DirectorTest, VisibleSize_FollowsTheFixedWidthRule) {
     struct Case {
         Size frame;
         float visibleHeight;

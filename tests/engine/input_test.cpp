@@ -53,7 +53,7 @@ protected:
     Recorder rec;
 };
 
-TEST_F(InputTest, AListenerThatDeclinesGetsNothingMoreAndSwallowingStopsLowerOnes) {
+TEST_F(InputTest, Listener_ThatDeclinesGetsNothingMoreAndSwallowingStopsLowerOnes) {
     Node* top = Node::create();
     layer->addChild(top);
     rec.attach(layer, "low", true, false);
@@ -69,7 +69,7 @@ TEST_F(InputTest, AListenerThatDeclinesGetsNothingMoreAndSwallowingStopsLowerOne
     EXPECT_EQ(rec.log, (std::vector<std::string>{"sw:began0", "sw:moved0", "sw:ended0"}));
 }
 
-TEST_F(InputTest, AMenuItemOnTopWinsAndATouchOnNoItemReachesTheLayer) {
+TEST_F(InputTest, Menu_ItemOnTopWinsAndATouchOnNoItemReachesTheLayer) {
     std::vector<std::string> pressed;
     auto* menu = Menu::create({item({200, 200}, pressed, "item")});
     layer->addChild(menu, 1);
@@ -81,7 +81,7 @@ TEST_F(InputTest, AMenuItemOnTopWinsAndATouchOnNoItemReachesTheLayer) {
     EXPECT_EQ(rec.log.front(), "layer:began0");
 }
 
-TEST_F(InputTest, HiddenOrDisabledItemsAndMenusClaimNothing) {
+TEST_F(InputTest, Menu_HiddenOrDisabledItemsAndMenusClaimNothing) {
     std::vector<std::string> pressed;
     MenuItemImage* a = item({200, 200}, pressed, "a");
     auto* menu = Menu::create({a});
@@ -108,7 +108,7 @@ TEST_F(InputTest, HiddenOrDisabledItemsAndMenusClaimNothing) {
     }
 }
 
-TEST_F(InputTest, MovingOffAnItemDeselectsItAndBackReselects) {
+TEST_F(InputTest, MenuItem_MovingOffDeselectsItAndBackReselects) {
     std::vector<std::string> pressed;
     MenuItemImage* a = item({200, 200}, pressed, "a");
     layer->addChild(Menu::create({a}), 1);
@@ -132,7 +132,7 @@ TEST_F(InputTest, MovingOffAnItemDeselectsItAndBackReselects) {
     EXPECT_EQ(pressed, (std::vector<std::string>{"a"}));
 }
 
-TEST_F(InputTest, AToggleSwitchesBeforeItsCallback) {
+TEST_F(InputTest, Toggle_SwitchesBeforeItsCallback) {
     int seen = -1;
     auto* toggle = MenuItemToggle::create(
         {MenuItemImage::create("gfx/b.png", "gfx/b2.png"), MenuItemImage::create("gfx/b2.png", "gfx/b.png")},
@@ -145,7 +145,7 @@ TEST_F(InputTest, AToggleSwitchesBeforeItsCallback) {
     EXPECT_EQ(seen, 0);
 }
 
-TEST_F(InputTest, TwoTouchesAtOnceAreTwoTouches) {
+TEST_F(InputTest, Touches_TwoAtOnceAreTwoTouches) {
     rec.attach(layer, "layer", true, true);
     platform->touchDown({10, 10}, 0);
     platform->touchDown({20, 20}, 1);
@@ -158,7 +158,7 @@ TEST_F(InputTest, TwoTouchesAtOnceAreTwoTouches) {
               (std::vector<std::string>{"layer:began0", "layer:began1", "layer:ended1", "layer:ended0"}));
 }
 
-TEST_F(InputTest, NoInputDuringAFadeOrWhileStopped) {
+TEST_F(InputTest, Input_NoneDuringAFadeOrWhileStopped) {
     rec.attach(layer, "old", true, true);
     Scene* next = Scene::create();
     Layer* nextLayer = Layer::create();
@@ -180,7 +180,7 @@ TEST_F(InputTest, NoInputDuringAFadeOrWhileStopped) {
     EXPECT_TRUE(rec.log.empty());
 }
 
-TEST_F(InputTest, KeysReachKeyboardListeners) {
+TEST_F(InputTest, Keys_ReachKeyboardListeners) {
     std::vector<std::string> keys;
     auto* l = EventListenerKeyboard::create();
     l->onKeyPressed = [&](KeyCode k) { keys.push_back(k == KeyCode::Back ? "back" : "other"); };
@@ -190,7 +190,7 @@ TEST_F(InputTest, KeysReachKeyboardListeners) {
     EXPECT_EQ(keys, (std::vector<std::string>{"back", "released"}));
 }
 
-TEST_F(InputTest, AnActionStartedByATouchAdvancesInThatFrame) {
+TEST_F(InputTest, Touch_AnActionItStartsAdvancesInThatFrame) {
     Node* n = Node::create();
     layer->addChild(n);
     auto* l = EventListenerTouchOneByOne::create();

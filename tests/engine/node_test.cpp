@@ -17,7 +17,7 @@ protected:
     }
 };
 
-TEST_F(NodeTest, ChildrenStackByZOrderThenArrival) {
+TEST_F(NodeTest, Children_StackByZOrderThenArrival) {
     Node* p = Node::create();
     scene->addChild(p);
     Node* a = Node::create();
@@ -38,7 +38,7 @@ TEST_F(NodeTest, ChildrenStackByZOrderThenArrival) {
     EXPECT_EQ(order(p), (std::vector<Node*>{d, c, a, b}));
 }
 
-TEST_F(NodeTest, AddingANodeWithAParentMovesItKeepingItsActions) {
+TEST_F(NodeTest, AddChild_ANodeWithAParentMovesKeepingItsActions) {
     Node* p1 = Node::create();
     Node* p2 = Node::create();
     scene->addChild(p1);
@@ -53,7 +53,7 @@ TEST_F(NodeTest, AddingANodeWithAParentMovesItKeepingItsActions) {
     EXPECT_NEAR(child->getPositionX(), 30, 1e-3);
 }
 
-TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
+TEST_F(NodeTest, BoundingBox_FollowsAnchorScaleAndRotation) {
     struct Case {
         Vec2 anchor;
         float scale, rotation;
@@ -79,7 +79,7 @@ TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
     }
 }
 
-TEST_F(NodeTest, PositiveRotationTurnsClockwiseOnScreen) {
+TEST_F(NodeTest, Rotation_PositiveTurnsClockwiseOnScreen) {
     Node* n = Node::create();
     n->setRotation(90);
     const Vec2 right = n->convertToWorldSpace({10, 0});
@@ -87,7 +87,7 @@ TEST_F(NodeTest, PositiveRotationTurnsClockwiseOnScreen) {
     EXPECT_NEAR(right.y, -10, 1e-4);  // (10, 0) turns to below the origin
 }
 
-TEST_F(NodeTest, ConvertToNodeSpaceInvertsTheWorldTransform) {
+TEST_F(NodeTest, ConvertToNodeSpace_InvertsTheWorldTransform) {
     Node* parent = Node::create();
     parent->setPosition(200, 100);
     parent->setScale(2);
@@ -104,7 +104,7 @@ TEST_F(NodeTest, ConvertToNodeSpaceInvertsTheWorldTransform) {
     EXPECT_NEAR(back.y, world.y, 1e-3);
 }
 
-TEST_F(NodeTest, AChildAddedUnderACentredParentKeepsItsScreenPlace) {
+TEST_F(NodeTest, AddChild_UnderACentredParentKeepsItsScreenPlace) {
     Director::getInstance()->getTextureCache()->sizes().setManifestEntry("gfx/p.png", {50, 40});
     Sprite* parent = Sprite::create("gfx/p.png");
     parent->setPosition(100, 100);
@@ -119,7 +119,7 @@ TEST_F(NodeTest, AChildAddedUnderACentredParentKeepsItsScreenPlace) {
     EXPECT_EQ(child->convertToWorldSpace({0, 0}), before);
 }
 
-TEST_F(NodeTest, OpacityIsTheNodesOwnAndVisibilityIsInherited) {
+TEST_F(NodeTest, Opacity_IsTheNodesOwnAndVisibilityIsInherited) {
     Node* p = Node::create();
     Node* c = Node::create();
     p->addChild(c);
@@ -130,7 +130,7 @@ TEST_F(NodeTest, OpacityIsTheNodesOwnAndVisibilityIsInherited) {
     EXPECT_FALSE(c->isVisibleInTree());
 }
 
-TEST_F(NodeTest, SpriteReinitialisedFromAnotherPictureKeepsItsPlacement) {
+TEST_F(NodeTest, Sprite_ReinitialisedFromAnotherPictureKeepsItsPlacement) {
     auto& sizes = Director::getInstance()->getTextureCache()->sizes();
     sizes.setManifestEntry("gfx/a.png", {10, 10});
     sizes.setManifestEntry("gfx/b.png", {30, 20});
@@ -152,7 +152,7 @@ TEST_F(NodeTest, SpriteReinitialisedFromAnotherPictureKeepsItsPlacement) {
     EXPECT_EQ(twin->getContentSize(), Size(30, 20));
 }
 
-TEST_F(NodeTest, SchedulesFireEveryIntervalWhileTheSceneRuns) {
+TEST_F(NodeTest, Schedule_FiresEveryIntervalWhileTheSceneRuns) {
     RefPtr<Node> n(Node::create());
     scene->addChild(n);
     int calls = 0;

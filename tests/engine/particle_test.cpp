@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
-#include "engine/Action.h"
-#include "engine/ClippingNode.h"
 #include "engine/ParticleSystem.h"
-#include "engine/ProgressTimer.h"
 
 using namespace eng;
 
@@ -12,7 +9,7 @@ namespace {
 
 class ParticleTest : public EngineTest {};
 
-TEST_F(ParticleTest, EmitsForItsDurationEachParticleLivesItsLifeAndItRemovesItself) {
+TEST_F(ParticleTest, Emission_LastsItsDurationEachParticleLivesItsLifeAndTheSystemRemovesItself) {
     ParticleSystem* p = ParticleSystem::createFlower();
     p->setDuration(1.0f);
     p->setLife(1.0f);
@@ -32,7 +29,7 @@ TEST_F(ParticleTest, EmitsForItsDurationEachParticleLivesItsLifeAndItRemovesItse
     EXPECT_EQ(p->getParent(), nullptr);
 }
 
-TEST_F(ParticleTest, TotalParticlesCapsTheLiveCountAndRateZeroEmitsNothing) {
+TEST_F(ParticleTest, TotalParticles_CapsTheLiveCountAndRateZeroEmitsNothing) {
     ParticleSystem* smoke = ParticleSystem::createSmoke();
     smoke->setTotalParticles(5);
     scene->addChild(smoke);
@@ -47,39 +44,6 @@ TEST_F(ParticleTest, TotalParticlesCapsTheLiveCountAndRateZeroEmitsNothing) {
     EXPECT_NEAR(spray->liveParticleCount(), 30, 2);
     // Fireworks fall under gravity.
     EXPECT_LT(ParticleSystem::createFireworks()->getGravity().y, 0.f);
-}
-
-TEST_F(ParticleTest, ABarTimerRevealsFromItsMidpointAlongItsRate) {
-    Director::getInstance()->getTextureCache()->sizes().setManifestEntry("gfx/bar.png", {200, 20});
-    ProgressTimer* bar = ProgressTimer::create(Sprite::create("gfx/bar.png"));
-    bar->setMidpoint({0, 0});
-    bar->setBarChangeRate({1, 0});
-    bar->setPercentage(27);
-    auto expectRect = [](Rect r, Rect want) {
-        EXPECT_NEAR(r.minX(), want.minX(), 1e-3);
-        EXPECT_NEAR(r.size.width, want.size.width, 1e-3);
-        EXPECT_NEAR(r.size.height, want.size.height, 1e-3);
-    };
-    expectRect(bar->visibleRect(), Rect(0, 0, 54, 20));
-    bar->setMidpoint({1, 0});
-    expectRect(bar->visibleRect(), Rect(146, 0, 54, 20));
-    scene->addChild(bar);
-    bar->runAction(ProgressFromTo::create(0.5, 0, 100));
-    platform->advance(0.25);
-    EXPECT_NEAR(bar->getPercentage(), 50, 1e-3);
-}
-
-TEST_F(ParticleTest, AStencilBelongsToTheSceneAndRunsItsActions) {
-    Node* stencil = Node::create();
-    Node* hole = Node::create();
-    stencil->addChild(hole);
-    ClippingNode* clip = ClippingNode::create(stencil);
-    clip->setInverted(true);
-    scene->addChild(clip);
-    EXPECT_EQ(hole->getScene(), scene);
-    hole->runAction(MoveBy::create(1, {10, 0}));
-    platform->advance(1.0);
-    EXPECT_NEAR(hole->getPositionX(), 10, 1e-3);
 }
 
 }  // namespace

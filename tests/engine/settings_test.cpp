@@ -38,7 +38,7 @@ protected:
     int sink = -1;
 };
 
-TEST_F(SettingsTest, AValueSurvivesARestartAndAFreshInstallHasDefaults) {
+TEST_F(SettingsTest, Value_SurvivesARestartAndAFreshInstallHasDefaults) {
     {
         SettingsStore store(file);
         EXPECT_TRUE(store.getBool("MUSIC", true));
@@ -49,7 +49,7 @@ TEST_F(SettingsTest, AValueSurvivesARestartAndAFreshInstallHasDefaults) {
     EXPECT_EQ(reports, 0);
 }
 
-TEST_F(SettingsTest, DamagedOrEmptyFilesGiveDefaultsAndOneReport) {
+TEST_F(SettingsTest, File_DamagedOrEmptyGivesDefaultsAndOneReport) {
     for (const std::string content : {"", "garbage", "# settings v1\nMUSIC=maybe\n", "\x01\x02\x03"}) {
         reports = 0;
         std::ofstream(file, std::ios::trunc) << content;
@@ -60,7 +60,7 @@ TEST_F(SettingsTest, DamagedOrEmptyFilesGiveDefaultsAndOneReport) {
     }
 }
 
-TEST_F(SettingsTest, AWriteReplacesTheFileWholeAndLeavesNoTemporary) {
+TEST_F(SettingsTest, Write_ReplacesTheFileWholeAndLeavesNoTemporary) {
     SettingsStore store(file);
     store.setBool("MUSIC", false);
     store.setBool("MUSIC", true);
@@ -70,7 +70,7 @@ TEST_F(SettingsTest, AWriteReplacesTheFileWholeAndLeavesNoTemporary) {
     EXPECT_FALSE(fs::exists(dir / "settings.tmp"));
 }
 
-TEST_F(SettingsTest, AFailedWriteIsReportedAndTheValueStaysInMemory) {
+TEST_F(SettingsTest, FailedWrite_IsReportedAndTheValueStaysInMemory) {
     // A folder that cannot be made (a file stands where it should be), whoever runs the test.
     std::ofstream(dir / "blocker") << "x";
     SettingsStore store(dir / "blocker" / "settings");
@@ -110,7 +110,7 @@ int exitStatusOf(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(SettingsTest, TwoCopiesWritingAtOnceNeverLeaveAPartFileToRead) {
+TEST_F(SettingsTest, TwoCopies_WritingAtOnceNeverLeaveAPartFileToRead) {
     std::ofstream(file) << kMusicOn;
     const pid_t a = startWriter(file, 1000), b = startWriter(file, 1000);
     int reads = 0, bad = 0;
@@ -126,13 +126,13 @@ TEST_F(SettingsTest, TwoCopiesWritingAtOnceNeverLeaveAPartFileToRead) {
         EXPECT_EQ(entry.path().filename(), "settings") << "a temporary left behind";
 }
 
-TEST_F(SettingsTest, TwoCopiesWritingReportNoFailure) {
+TEST_F(SettingsTest, TwoCopies_WritingReportNoFailure) {
     const pid_t a = startWriter(file, 200), b = startWriter(file, 200);
     EXPECT_EQ(exitStatusOf(a), 0);
     EXPECT_EQ(exitStatusOf(b), 0);
 }
 
-TEST_F(SettingsTest, KilledWhileWritingTheFileAlwaysParses) {
+TEST_F(SettingsTest, Kill_WhileWritingTheFileAlwaysParses) {
     std::mt19937 random(2024);
     std::uniform_int_distribution<int> micros(0, 3000);
     for (int trial = 0; trial < 100; ++trial) {
@@ -153,7 +153,7 @@ TEST_F(SettingsTest, KilledWhileWritingTheFileAlwaysParses) {
     }
 }
 
-TEST_F(SettingsTest, WhatStandsAtThePathIsWrittenThroughOrLeftAlone) {
+TEST_F(SettingsTest, Path_WhatStandsThereIsWrittenThroughOrLeftAlone) {
     struct Case {
         const char* name;
         std::function<fs::path(const fs::path& dir)> make;  // makes the path, returns the settings path

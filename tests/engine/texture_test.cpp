@@ -16,7 +16,7 @@
 #pragma GCC diagnostic ignored "-Wunused-function"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
-#include <stb/stb_image_write.h>
+#include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
 using namespace eng;
@@ -62,7 +62,7 @@ std::vector<unsigned char> jpeg(int w, int h) {
     return out;
 }
 
-TEST_F(PictureTest, RealFilesGiveTheirSizesAndAbsentOnesTheManifests) {
+TEST_F(PictureTest, Size_RealFilesGiveTheirsAndAbsentOnesTheManifests) {
     int warnings = 0;
     const int sink = addWarningSink([&](const std::string& m) {
         ++warnings;
@@ -80,7 +80,7 @@ TEST_F(PictureTest, RealFilesGiveTheirSizesAndAbsentOnesTheManifests) {
     removeReportSink(sink);
 }
 
-TEST_F(PictureTest, DamagedFilesAreRefusedByNameWithWhatWasWrong) {
+TEST_F(PictureTest, DamagedFile_IsRefusedByNameWithWhatWasWrong) {
     struct Case {
         std::vector<unsigned char> bytes;
         const char* problem;
@@ -120,7 +120,7 @@ TEST_F(PictureTest, DamagedFilesAreRefusedByNameWithWhatWasWrong) {
         Size(4000, 4000));
 }
 
-TEST_F(PictureTest, AFileIsReadWholeOnceWhateverTheCachePurges) {
+TEST_F(PictureTest, File_IsReadWholeOnceWhateverTheCachePurges) {
     writeBytes(root / "gfx/listed.png", picture_files::png(33, 44));
     EXPECT_EQ(Sprite::create("gfx/listed.png")->getContentSize(), Size(33, 44));
     // Damaged afterwards: the verdict already given stands until the asset folder is set again.
@@ -132,7 +132,7 @@ TEST_F(PictureTest, AFileIsReadWholeOnceWhateverTheCachePurges) {
     EXPECT_FALSE(Sprite::create("gfx/listed.png")->getTexture()->fromFile());
 }
 
-TEST_F(PictureTest, APictureInNeitherIsReportedOnceAndStillUsable) {
+TEST_F(PictureTest, MissingPicture_IsReportedOnceAndStillUsable) {
     Sprite* a = Sprite::create("gfx/nowhere.png");
     cache().removeAllTextures();
     Sprite* b = Sprite::create("gfx/nowhere.png");
@@ -142,7 +142,7 @@ TEST_F(PictureTest, APictureInNeitherIsReportedOnceAndStillUsable) {
     EXPECT_EQ(b->getContentSize(), PictureSizes::kFallbackSize);
 }
 
-TEST_F(PictureTest, TruncatedOrGarbageFilesAreReportedAndTreatedAsAbsent) {
+TEST_F(PictureTest, BrokenFile_TruncatedOrGarbageIsReportedAndTreatedAsAbsent) {
     const std::vector<std::vector<unsigned char>> bad = {
         {0x89, 'P', 'N', 'G'},                 // truncated PNG
         {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02},  // JPEG without a frame header
@@ -159,7 +159,7 @@ TEST_F(PictureTest, TruncatedOrGarbageFilesAreReportedAndTreatedAsAbsent) {
     }
 }
 
-TEST_F(PictureTest, TheCacheEmptiesWhileLiveSpritesKeepTheirTextures) {
+TEST_F(PictureTest, Cache_EmptiesWhileLiveSpritesKeepTheirTextures) {
     Sprite* s = Sprite::create("gfx/listed.png");
     Texture* t = s->getTexture();
     EXPECT_EQ(cache().count(), 1u);
@@ -169,7 +169,7 @@ TEST_F(PictureTest, TheCacheEmptiesWhileLiveSpritesKeepTheirTextures) {
     EXPECT_EQ(t->path(), "gfx/listed.png");
 }
 
-TEST(PictureManifest, ReadsLinesAndReportsBadOnes) {
+TEST(PictureManifest, Manifest_ReadsLinesAndReportsBadOnes) {
     const fs::path file = fs::temp_directory_path() / "quillowen-manifest-test.tsv";
     std::ofstream(file) << "# comment\n\ngfx/a.png\t10\t20\ngfx/bad.png\tten\t20\ngfx/b.jpg\t1136\t640\n";
     int reports = 0;

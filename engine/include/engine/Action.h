@@ -42,13 +42,19 @@ public:
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-    // Engine internals: the update serial from which the action may advance.
-    unsigned long long firstUpdate = 0;
-    bool finished = false;
-
 protected:
+    // Whether the node running the action has ended it (a composite's callback may stop it).
+    bool hasEnded() const { return finished; }
+
     Node* target_ = nullptr;
     int tag_ = -1;
+
+private:
+    // The node that runs the action keeps this bookkeeping: the update serial from which the action
+    // may advance, and whether it has ended (finished or stopped).
+    friend class Node;
+    unsigned long long firstUpdate = 0;
+    bool finished = false;
 };
 
 // An action with a duration, driven through `update(t)` with t in 0..1.

@@ -137,16 +137,14 @@ public:
     void removeAllEventListeners();
     const std::vector<RefPtr<EventListener>>& getEventListeners() const { return listeners_; }
 
-    // Engine internals: one frame of this node's own actions, schedules and simulation.
-    void advanceActionsAndSchedules(double dt, unsigned long long updateSerial);
-    // Per-frame simulation of special nodes (particles). Called after actions and schedules.
-    virtual void updateSelf(float dt) { (void)dt; }
     // A node that belongs to this one without being a child (a clipping node's stencil).
     virtual Node* getStencil() const { return nullptr; }
-    bool hasActionsOrSchedules() const { return !actions_.empty() || !schedules_.empty(); }
 
 protected:
     Node();
+    // Per-frame simulation of special nodes (particles). Called by the scene after actions and
+    // schedules.
+    virtual void updateSelf(float dt) { (void)dt; }
     // Called when the node is removed from the tree (cleanup).
     void cleanup();
 
@@ -166,6 +164,8 @@ protected:
 
 private:
     friend class ClippingNode;
+    // The scene advances its nodes once a frame.
+    friend class Scene;
     struct Schedule {
         std::string key;
         std::function<void(float)> callback;
@@ -175,6 +175,9 @@ private:
         bool removed = false;
     };
 
+    // One frame of this node's own actions and schedules.
+    void advanceActionsAndSchedules(double dt, unsigned long long updateSerial);
+    bool hasActionsOrSchedules() const { return !actions_.empty() || !schedules_.empty(); }
     void detachChild(Node* child, bool cleanupChild);
     void insertChildSorted(Node* child);
 

@@ -25,7 +25,6 @@ public:
 
     const char* kindName() const override { return "ParticleSystem"; }
     std::string picturePath() const override { return texture_ ? texture_->path() : std::string(); }
-    void updateSelf(float dt) override;
 
     struct Particle {
         Vec2 position;
@@ -89,6 +88,9 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     // Seeds the engine's particle generator (shared by all systems); tests use it for repeatable runs.
     static void seedGenerator(unsigned seed);
+
+protected:
+    void updateSelf(float dt) override;
 
 private:
     struct Preset;

@@ -11,11 +11,14 @@ class Scene : public Node {
 public:
     static Scene* create();
     const char* kindName() const override { return "Scene"; }
-    // One frame of actions, schedules and particle simulation for every node of the tree.
-    void advance(double dt, unsigned long long updateSerial);
 
 protected:
     Scene();
+
+private:
+    friend class Director;
+    // One frame of actions, schedules and particle simulation for every node of the tree.
+    void advance(double dt, unsigned long long updateSerial);
 };
 
 class Layer : public Node {

@@ -1,0 +1,10 @@
+# stb (header only): the engine decodes pictures with stb_image, the art tools write them with
+# stb_image_write. Found where the system keeps it (Debian: /usr/include/stb); targets link
+# quillowen_stb to include <stb_image.h> and its siblings.
+find_path(QUILLOWEN_STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb DOC "folder holding stb_image.h")
+if(NOT QUILLOWEN_STB_INCLUDE_DIR)
+  message(FATAL_ERROR "stb not found: run scripts/install-deps.sh build (Debian libstb-dev), "
+                      "or give -DQUILLOWEN_STB_INCLUDE_DIR=<folder holding stb_image.h>")
+endif()
+add_library(quillowen_stb INTERFACE)
+target_include_directories(quillowen_stb SYSTEM INTERFACE ${QUILLOWEN_STB_INCLUDE_DIR})
