@@ -260,18 +260,23 @@ void GlRenderer::preloadTextures(Scene* scene) {
     std::vector<Job> jobs;
     for (Texture* t : wanted) jobs.push_back({t, fileFor(t), {}, 0, 0, false});
     if (jobs.empty()) return;
+    auto decode = [](Job& job) {
+        if (job.file) job.decoded = image::loadRgba(*job.file, job.rgba, job.width, job.height);
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A web page without shared memory has this one thread: decode here.
+    for (Job& job : jobs) decode(job);
+#else
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
                                                         std::min<std::size_t>(8, jobs.size()));
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w) {
-        threads.emplace_back([&jobs, w, workers] {
-            for (std::size_t i = w; i < jobs.size(); i += workers) {
-                Job& job = jobs[i];
-                if (job.file) job.decoded = image::loadRgba(*job.file, job.rgba, job.width, job.height);
-            }
+        threads.emplace_back([&jobs, &decode, w, workers] {
+            for (std::size_t i = w; i < jobs.size(); i += workers) decode(jobs[i]);
         });
     }
     for (auto& thread : threads) thread.join();
+#endif
     for (Job& job : jobs) {
         if (job.decoded) {
             adopt(job.texture, makeTexture(job.rgba.data(), job.width, job.height));
