@@ -2,7 +2,9 @@
 # file packager). Run as a script: cmake -DSOURCE_ROOT=... -DKITS=... -DOUT=... -P Pack.cmake
 set(_args ${OUT}/quillowen.data --js-output=${OUT}/quillowen-data.js
     --preload ${SOURCE_ROOT}/assets/pictures.tsv@/pictures.tsv
-    ${SOURCE_ROOT}/tools/sim/examples@/scripts)
+    ${SOURCE_ROOT}/tools/sim/examples@/scripts
+    ${SOURCE_ROOT}/web/tests/to-door.sim@/scripts/to-door.sim
+    ${SOURCE_ROOT}/web/tests/to-kitchen.sim@/scripts/to-kitchen.sim)
 foreach(kit assets placeholders)
   if(IS_DIRECTORY ${KITS}/${kit})
     list(APPEND _args ${KITS}/${kit}@/${kit})

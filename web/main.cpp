@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,7 +106,8 @@ Arguments parse(int argc, char** argv) {
     return a;
 }
 
-void syncSettings(const std::string&, bool) {
+void syncSettings(const std::string& key, bool value) {
+    std::printf("quillowen: setting %s=%s\n", key.c_str(), value ? "true" : "false");
     EM_ASM({
         FS.syncfs(
             false, function(err) {
@@ -140,15 +142,23 @@ void frame() {
     const double start = emscripten_get_now();
     const bool going = g.platform.step();
     const double ms = emscripten_get_now() - start;
+    const double gameSeconds = eng::Director::getInstance()->getTotalTime();
+    EM_ASM({ Module.gameTime = $0; }, gameSeconds);
     const std::string scene = sim::runningSceneName();
     if (scene != g.scene) {
         g.scene = scene;
         std::printf("quillowen: scene %s\n", scene.c_str());
-        EM_ASM({ Module.onScene&& Module.onScene(UTF8ToString($0)); }, scene.c_str());
+        EM_ASM(
+            {
+                if (Module.onScene) Module.onScene(UTF8ToString($0), $1);
+            },
+            scene.c_str(), gameSeconds);
     }
     if (!g.drewFrame && g.platform.lastDrawCalls() > 0) {
         g.drewFrame = true;
-        EM_ASM({ Module.onFirstFrame&& Module.onFirstFrame(); });
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
     }
     if (g.measure && eng::Director::getInstance()->isAnimating()) g.times.byScene[scene].push_back(ms);
     if (!going) {
@@ -178,6 +188,17 @@ EMSCRIPTEN_KEEPALIVE void quillowen_report() {
     }
 }
 
+// What the simulator's `dump` and `state` print: the running scene's tree (pictures by path) and the
+// shared restaurant state, to the console, for a tester at the browser's console and for the tests.
+EMSCRIPTEN_KEEPALIVE void quillowen_dump() {
+    sim::writeDump(std::cout);
+    std::cout.flush();
+}
+EMSCRIPTEN_KEEPALIVE void quillowen_state() {
+    sim::writeState(std::cout);
+    std::cout.flush();
+}
+
 // Called by the page once the settings have been read from IndexedDB (`storeReadable` 0 when the
 // browser's store could not be read: the game starts as a fresh install).
 EMSCRIPTEN_KEEPALIVE void quillowen_start(int storeReadable) {
@@ -199,7 +220,11 @@ EMSCRIPTEN_KEEPALIVE void quillowen_start(int storeReadable) {
     if (!gArguments.script.empty()) {
         gGame->script = std::make_unique<WebScript>(gGame->platform, [](const std::string& outcome) {
             std::printf("quillowen: script %s\n", outcome.c_str());
-            EM_ASM({ Module.onScript&& Module.onScript(UTF8ToString($0)); }, outcome.c_str());
+            EM_ASM(
+                {
+                    if (Module.onScript) Module.onScript(UTF8ToString($0));
+                },
+                outcome.c_str());
         });
         if (!gGame->script->load(gArguments.script, &error)) {
             eng::reportError(error);

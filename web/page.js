@@ -44,9 +44,12 @@ var Module = {
   print: (text) => console.log(text),
   // The engine's reports: the game goes on, so they are warnings, not page errors.
   printErr: (text) => console.warn(text),
+  // The screens so far, each with the page's time and the game's time at its start.
   scenes: [],
-  onScene: (name) => {
-    Module.scenes.push({name: name, ms: performance.now()});
+  gameTime: 0,
+  gameSeconds: () => Module.gameTime,
+  onScene: (name, gameSeconds) => {
+    Module.scenes.push({name: name, ms: performance.now(), gameSeconds: gameSeconds});
     document.getElementById('status').style.display = 'none';
   },
   onFirstFrame: () => { Module.firstFrameMs = performance.now(); },

@@ -10,8 +10,9 @@ import {chromium} from 'playwright-core';
 // The built page: QUILLOWEN_WEB_DIR, or the web preset's build folder.
 export const kPageDir = resolve(process.env.QUILLOWEN_WEB_DIR ||
                                 new URL('../../build/web/web', import.meta.url).pathname);
-// The game's frame in CSS pixels: the layout's own size, so design points are page points.
-export const kViewport = {width: 1136, height: 640};
+// The page's size in CSS pixels: the layout's shape at half its size, which Chromium's software
+// WebGL draws at full frame rate on a small machine.
+export const kViewport = {width: 568, height: 320};
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -70,7 +71,7 @@ export async function openGame(context, url, query = '') {
   return game;
 }
 
-export async function waitForScene(game, name, timeout = 30000) {
+export async function waitForScene(game, name, timeout = 60000) {
   await game.page.waitForFunction((n) => window.Module && Module.scenes.some((s) => s.name === n), name,
                                   {timeout, polling: 50});
 }
