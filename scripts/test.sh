@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The test command: installs what the build and the tests need, then builds and runs the whole
-# suite twice, optimised (release) and under AddressSanitizer + UBSan (asan).
+# suite twice, optimised (release) and under AddressSanitizer + UBSan (asan), then builds the game
+# for the browser (web, packing the release build's kits) and plays it in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
+scripts/install-deps.sh web
 jobs=$(nproc 2>/dev/null || echo 2)
 scripts/check-format.sh
 run_ctest() {
@@ -20,4 +22,8 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j"$jobs"
   run_ctest --preset "$preset" -j"$jobs"
 done
-echo "all tests passed (release and asan)"
+echo "=== web"
+cmake --preset web
+cmake --build --preset web -j"$jobs"
+ctest --preset web
+echo "all tests passed (release, asan and web)"

@@ -64,7 +64,7 @@ constexpr float kKnifeUpright = 90.f;
 constexpr float kCutSlide = 125.f;
 constexpr double kCutStroke = 0.5;
 constexpr double kHalvesShow = 1.5;
-constexpr double kKnifeLeavesAfter = 1.5, kSpoonComesAfter = 2.5;
+constexpr double kSpoonComesAfter = 2.5;
 
 // A scrape: the spoon dips into the half and lifts out with a spoonful.
 constexpr eng::Vec2 kSpoonOverLine{100, 125};

@@ -65,7 +65,6 @@ constexpr float kBubbleFrameDelay = 0.2f;
 
 constexpr float kStrainerParked = 850.f, kBowlParked = 700.f, kPackParked = 700.f;
 constexpr float kPackArrives = -850.f;  // the pack comes to rest left of where it was built
-constexpr double kSlideSeconds = 1.0;
 constexpr double kHintBlinkSeconds = 1.0;
 constexpr int kHintBlinks = 2;
 constexpr double kFlameSeconds = 0.2, kBubbleFadeSeconds = 1.0;

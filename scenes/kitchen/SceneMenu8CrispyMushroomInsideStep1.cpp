@@ -53,7 +53,7 @@ constexpr eng::Vec2 kKnifeHome{712, 49};
 // Entrances.
 constexpr float kPlateParked = -700.f, kBowlParked = 700.f, kBoardParked = 1000.f;
 constexpr float kKnifeParkedBelow = 200.f;
-constexpr double kSlideSeconds = 1.0, kKnifeRises = 0.5;
+constexpr double kKnifeRises = 0.5;
 constexpr double kPlateWaits = 1.0, kBowlWaits = 0.5, kKnifeWaits = 1.0;
 
 // Opening voices on the layer.

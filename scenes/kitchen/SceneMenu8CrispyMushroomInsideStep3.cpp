@@ -83,7 +83,6 @@ constexpr eng::Vec2 kCanHome{910, 272};
 constexpr eng::Vec2 kParticlesInCan{65, 325};  // the nozzle, in the can's own space
 
 constexpr float kPark = 850.f;
-constexpr double kSlideSeconds = 1.0;
 constexpr double kFirstStepDelay = 0.5, kSubtitleDelay = 0.5;
 
 // Spraying.

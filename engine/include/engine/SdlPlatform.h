@@ -9,8 +9,10 @@
 // with `step()` instead. Destroying the platform resets the director and the services and closes
 // the window.
 //
-// Input: the left mouse button is touch 0 (in design coordinates); Escape and the back key of a
-// phone are the back key; minimising and restoring the window are background and return.
+// Input: the left mouse button is touch 0 (in design coordinates); each finger on a touch screen
+// is a touch of its own (ids from 1 up); Escape and the back key of a phone are the back key;
+// minimising and restoring the window are background and return. Built for a web page
+// (emscripten), `open` needs no display and `paceFrame` never waits: the page paces the frames.
 // Every frame advances the game by the director's animation interval (1/60 s), so game time is
 // the same however fast frames are drawn; with `pace` the loop waits for real time (and vsync).
 

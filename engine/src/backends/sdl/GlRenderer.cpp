@@ -323,29 +323,34 @@ void GlRenderer::preloadTextures(Scene* scene) {
     std::vector<Job> jobs;
     for (Texture* t : wanted) jobs.push_back({t, fileFor(t), {}});
     if (jobs.empty()) return;
+    DecodeBudget budget;
+    auto decode = [&budget](Job& job) {
+        if (!job.file) return;
+        const std::uint64_t cost = decodeCost(*job.file);
+        budget.acquire(cost);
+        // Nothing may escape a worker: running out of memory is one more failed decode.
+        try {
+            job.picture = decodePictureFile(*job.file);
+        } catch (...) {
+            job.picture = DecodedPicture{};
+            job.picture.problem = "out of memory while decoding";
+        }
+        budget.release(cost);
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A web page without shared memory has this one thread: decode here.
+    for (Job& job : jobs) decode(job);
+#else
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
                                                         std::min<std::size_t>(8, jobs.size()));
-    DecodeBudget budget;
     std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w) {
-        threads.emplace_back([&jobs, &budget, w, workers] {
-            for (std::size_t i = w; i < jobs.size(); i += workers) {
-                Job& job = jobs[i];
-                if (!job.file) continue;
-                const std::uint64_t cost = decodeCost(*job.file);
-                budget.acquire(cost);
-                // Nothing may escape a worker: running out of memory is one more failed decode.
-                try {
-                    job.picture = decodePictureFile(*job.file);
-                } catch (...) {
-                    job.picture = DecodedPicture{};
-                    job.picture.problem = "out of memory while decoding";
-                }
-                budget.release(cost);
-            }
+        threads.emplace_back([&jobs, &decode, w, workers] {
+            for (std::size_t i = w; i < jobs.size(); i += workers) decode(jobs[i]);
         });
     }
     for (auto& thread : threads) thread.join();
+#endif
     for (Job& job : jobs) {
         adopt(job.texture, job.file ? loadTexture(job.texture, &job.picture) : 0);
         job.picture.rgba.reset();  // one decoded picture held at a time from here on

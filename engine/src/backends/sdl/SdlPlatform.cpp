@@ -31,6 +31,13 @@ namespace {
 
 // Frames whose CPU time --measure keeps for its median and 95th percentile.
 constexpr std::size_t kFrameSamples = 1u << 16;
+#ifdef __EMSCRIPTEN__
+// In a web page SDL's video is the page's canvas: there is no display to look for, and the page's
+// own frame callback paces the game, so nothing may wait or sleep.
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 double threadCpuMs() {
     timespec ts{};
@@ -72,6 +79,9 @@ struct SdlPlatform::Impl {
     bool quit = false;
     bool inBackground = false;
     bool mouseDown = false;
+    // Fingers on a touch screen by SDL's finger id, each with the engine touch id it was given:
+    // the lowest free from 1 up, the mouse being touch 0.
+    std::map<SDL_FingerID, int> fingers;
     std::vector<std::uint8_t> lastFrame;
     int lastWidth = 0, lastHeight = 0;
     std::size_t nextShot = 0;
@@ -93,13 +103,25 @@ struct SdlPlatform::Impl {
         h = std::max(h, 1);
     }
     Vec2 toDesign(int x, int y) const {
-        int ww = 1, wh = 1, dw = 1, dh = 1;
+        int ww = 1, wh = 1;
         SDL_GetWindowSize(window, &ww, &wh);
+        return fractionToDesign(static_cast<float>(x) / std::max(ww, 1),
+                                static_cast<float>(y) / std::max(wh, 1));
+    }
+    // A point given as fractions of the window's width and height (as fingers are).
+    Vec2 fractionToDesign(float fx, float fy) const {
+        int dw = 1, dh = 1;
         drawableSize(dw, dh);
         auto* view = Director::getInstance()->getOpenGLView();
-        const Vec2 pixel{x * static_cast<float>(dw) / std::max(ww, 1),
-                         y * static_cast<float>(dh) / std::max(wh, 1)};
+        const Vec2 pixel{fx * static_cast<float>(dw), fy * static_cast<float>(dh)};
         return view ? view->pixelToDesign(pixel) : pixel;
+    }
+    int fingerDown(SDL_FingerID finger) {
+        int id = 1;
+        while (std::any_of(fingers.begin(), fingers.end(), [id](const auto& f) { return f.second == id; }))
+            ++id;
+        fingers[finger] = id;
+        return id;
     }
 };
 
@@ -145,6 +167,14 @@ bool SdlPlatform::open(std::string* error) {
         const char* v = std::getenv(var);
         return !v || !*v;
     };
+    if (kBrowser) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            if (error) *error = SDL_GetError();
+            return false;
+        }
+        impl_->videoStarted = true;
+        return true;
+    }
     if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
         if (error) *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
@@ -245,7 +275,7 @@ bool SdlPlatform::openWindow(const std::string& name) {
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, t[1]);
             SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
             SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            if (options_.gles) {
+            if (options_.gles || kBrowser) {
                 SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
                 SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
                 SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -253,9 +283,11 @@ bool SdlPlatform::openWindow(const std::string& name) {
                 SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
                 SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
             }
+            // In a page the canvas takes its size from the page, in device pixels (sharp on dense screens).
+            const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN |
+                                 (kBrowser ? SDL_WINDOW_ALLOW_HIGHDPI : 0);
             impl_->window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                             options_.windowWidth, options_.windowHeight,
-                                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                             options_.windowWidth, options_.windowHeight, flags);
             if (impl_->window) break;
             error = SDL_GetError();
         }
@@ -269,7 +301,7 @@ bool SdlPlatform::openWindow(const std::string& name) {
             return false;
         }
         SDL_GL_MakeCurrent(impl_->window, impl_->context);
-        SDL_GL_SetSwapInterval(options_.pace ? 1 : 0);
+        if (!kBrowser) SDL_GL_SetSwapInterval(options_.pace ? 1 : 0);
         impl_->glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         int stencil = 0, alpha = 0, depth = 0;
         SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
@@ -299,6 +331,8 @@ void SdlPlatform::enterBackground() {
         impl_->mouseDown = false;
     }
     noteInput(SdlInputNote::Kind::Background);
+    for (const auto& [finger, id] : impl_->fingers) director->queueTouchCancelled(id, {});
+    impl_->fingers.clear();
     if (impl_->app) impl_->app->applicationDidEnterBackground();
     director->stopAnimation();
 }
@@ -341,7 +375,10 @@ bool SdlPlatform::pumpEvents() {
                         break;
                 }
                 break;
+            // A touch screen's fingers arrive as finger events; the mouse events SDL makes up from
+            // them would be a second copy of the same touch.
             case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT && !impl_->mouseDown) {
                     impl_->mouseDown = true;
                     const Vec2 p = impl_->toDesign(e.button.x, e.button.y);
@@ -350,18 +387,35 @@ bool SdlPlatform::pumpEvents() {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (impl_->mouseDown) {
+                if (e.motion.which != SDL_TOUCH_MOUSEID && impl_->mouseDown) {
                     const Vec2 p = impl_->toDesign(e.motion.x, e.motion.y);
                     director->queueTouchMoved(0, p);
                     noteInput(SdlInputNote::Kind::TouchMove, p);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && impl_->mouseDown) {
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                    impl_->mouseDown) {
                     impl_->mouseDown = false;
                     const Vec2 p = impl_->toDesign(e.button.x, e.button.y);
                     director->queueTouchEnded(0, p);
                     noteInput(SdlInputNote::Kind::TouchUp, p);
+                }
+                break;
+            case SDL_FINGERDOWN:
+                if (!impl_->fingers.count(e.tfinger.fingerId)) {
+                    const int id = impl_->fingerDown(e.tfinger.fingerId);
+                    director->queueTouchBegan(id, impl_->fractionToDesign(e.tfinger.x, e.tfinger.y));
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (auto it = impl_->fingers.find(e.tfinger.fingerId); it != impl_->fingers.end())
+                    director->queueTouchMoved(it->second, impl_->fractionToDesign(e.tfinger.x, e.tfinger.y));
+                break;
+            case SDL_FINGERUP:
+                if (auto it = impl_->fingers.find(e.tfinger.fingerId); it != impl_->fingers.end()) {
+                    director->queueTouchEnded(it->second, impl_->fractionToDesign(e.tfinger.x, e.tfinger.y));
+                    impl_->fingers.erase(it);
                 }
                 break;
             case SDL_KEYDOWN:
@@ -482,7 +536,7 @@ void SdlPlatform::paceFrame() {
     using clock = std::chrono::steady_clock;
     auto* director = Director::getInstance();
     const auto now = clock::now();
-    if (!options_.pace || !director->isAnimating()) {
+    if (kBrowser || !options_.pace || !director->isAnimating()) {
         impl_->nextFrame = now;
         return;
     }
