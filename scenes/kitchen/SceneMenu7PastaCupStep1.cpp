@@ -34,6 +34,12 @@ const char* const kPowerOn = "gfx/Button/ButtonPower2.png";
 
 const char* const kBoilingLoop = "sfx/mendidih";
 const char* const kClick = "sfx/klek";
+const char* const kPastaInSound = "sfx/kluk";
+const char* const kPastaDropSound = "sfx/jatuh";
+const char* const kBell = "sfx/bell3";
+const char* const kTitleVoice = "sfx/title_menu7";
+const char* const kStepVoice = "sfx/menu7_step1";
+const char* const kSlideSound = "sfx/bahan_masuk";
 
 constexpr eng::Vec2 kFlameAt{256, 210};
 constexpr eng::Vec2 kHintAt{540, 96};
@@ -151,6 +157,7 @@ void SceneMenu7PastaCupStep1::buildScene() {
     bowlPasta_ = addSprite(kStrainedPasta, at(kBowlPastaAt.x, kBowlPastaAt.y));
     bowlPasta_->setVisible(false);
     bowlFront_ = addSprite(kBowlFront, at(kBowlFrontAt.x, kBowlFrontAt.y));
+    declareDraggables();
 }
 
 void SceneMenu7PastaCupStep1::openScene() {
@@ -181,19 +188,19 @@ void SceneMenu7PastaCupStep1::afterOpening() {
 // --- sounds
 
 void SceneMenu7PastaCupStep1::sMasuk() {
-    GlobalVar::playEffect(phase == 1 ? "sfx/kluk" : "sfx/jatuh");
+    GlobalVar::playEffect(phase == 1 ? kPastaInSound : kPastaDropSound);
 }
 void SceneMenu7PastaCupStep1::lonceng() {
-    GlobalVar::playEffect("sfx/bell3");
+    GlobalVar::playEffect(kBell);
 }
 void SceneMenu7PastaCupStep1::title() {
-    GlobalVar::playEffect("sfx/title_menu7");
+    GlobalVar::playEffect(kTitleVoice);
 }
 void SceneMenu7PastaCupStep1::subtitle() {
-    GlobalVar::playEffect("sfx/menu7_step1");
+    GlobalVar::playEffect(kStepVoice);
 }
 void SceneMenu7PastaCupStep1::bahanMasuk() {
-    GlobalVar::playEffect("sfx/bahan_masuk");
+    GlobalVar::playEffect(kSlideSound);
 }
 
 // --- the stove
@@ -284,58 +291,50 @@ void SceneMenu7PastaCupStep1::moveClosing() {
 
 // --- touches
 
+void SceneMenu7PastaCupStep1::declareDraggables() {
+    // The pack, once the stove is on: poured into the pot, or straight back to where it was taken.
+    drag::DraggableDef pack;
+    pack.name = "pasta pack";
+    pack.node = pack_;
+    pack.pick.whileUnused = false;
+    pack.takesTouches = [this] { return phase == 1; };
+    pack.targets = {drag::onto(potBack_, [this] { pourPack(); })};
+    drags().add(pack);
+
+    // The strainer: empty into the pot to scoop, full over the bowl to tip out. Its shadow stays
+    // hidden once it has been taken.
+    auto strainerIs = [this](int tag) {
+        return [this, tag] { return strainer_->getTag() == tag && isIdle(strainer_); };
+    };
+    drag::DraggableDef strainer;
+    strainer.name = "strainer";
+    strainer.node = strainer_;
+    strainer.shadow = strainerShadow_;
+    strainer.shadowReturns = false;
+    strainer.pick.whileUnused = false;
+    strainer.hit = [this](eng::Vec2 p) { return takesStrainer(p); };
+    strainer.takesTouches = [this] { return phase == 2; };
+    strainer.targets = {drag::onto(
+                            potBack_, [this] { scoop(); }, strainerIs(kEmptyTag)),
+                        drag::onto(
+                            bowlBack_, [this] { tipOut(); }, strainerIs(kFullTag))};
+    drags().add(strainer);
+}
+
 bool SceneMenu7PastaCupStep1::takesStrainer(eng::Vec2 p) const {
-    if (!isIdle(strainer_)) return false;
     if (contains(strainer_, p)) return true;
     // The front rim stands out of the back's box: it is a handle too.
     return contains(strainerFront_, strainer_->convertToNodeSpace(p));
 }
 
-bool SceneMenu7PastaCupStep1::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->location;
-    if (phase == 1 && isIdle(pack_) && contains(pack_, p)) {
-        packDragging_ = true;
-        dragStart = pack_->getPosition();
-        pack_->setLocalZOrder(1);
-    } else if (phase == 2 && takesStrainer(p)) {
-        dragging = true;
-        dragStart = strainer_->getPosition();
-        strainer_->setLocalZOrder(1);
-        strainerShadow_->setVisible(false);
-    }
-    // Every touch is accepted, even one that takes nothing.
-    return true;
-}
-
-void SceneMenu7PastaCupStep1::touchMoved(eng::Touch* touch) {
-    if (packDragging_) {
-        pack_->setPosition(touch->location);
-    } else if (dragging) {
-        strainer_->setPosition(touch->location);
-    }
-}
-
-void SceneMenu7PastaCupStep1::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (packDragging_) {
-        dropPack();
-    } else if (dragging) {
-        dropStrainer();
-    }
-}
-
-void SceneMenu7PastaCupStep1::dropPack() {
-    packDragging_ = false;
-    if (!overlaps(pack_, potBack_)) {
-        pack_->setPosition(dragStart);
-        return;
-    }
+void SceneMenu7PastaCupStep1::pourPack() {
+    const eng::Vec2 takenFrom = draggables().takenFrom();
     pack_->runAction(seq({
         eng::Spawn::create({eng::MoveTo::create(kPackTurnSeconds, potBack_->getPosition() + kPackOverPot),
                             eng::RotateBy::create(kPackTurnSeconds, -kPackTilt)}),
         call([this] { setOrderPanci(); }),
         delay(kPackPours),
-        eng::Spawn::create({eng::MoveTo::create(kPackTurnSeconds, dragStart),
+        eng::Spawn::create({eng::MoveTo::create(kPackTurnSeconds, takenFrom),
                             eng::RotateBy::create(kPackTurnSeconds, kPackTilt)}),
         slideBy(kPackParked),
         call([this] { cooking(); }),
@@ -348,17 +347,6 @@ void SceneMenu7PastaCupStep1::dropPack() {
         }));
     }
     rawPasta_->runAction(seq({delay(kRawPastaShows), eng::Show::create(), call([this] { sMasuk(); })}));
-}
-
-void SceneMenu7PastaCupStep1::dropStrainer() {
-    dragging = false;
-    if (strainer_->getTag() == kEmptyTag && isIdle(strainer_) && overlaps(strainer_, potBack_)) {
-        scoop();
-    } else if (strainer_->getTag() == kFullTag && isIdle(strainer_) && overlaps(strainer_, bowlBack_)) {
-        tipOut();
-    } else {
-        strainer_->setPosition(dragStart);
-    }
 }
 
 void SceneMenu7PastaCupStep1::scoop() {

@@ -29,11 +29,6 @@ protected:
     bool startsRecipe() const override { return true; }
     bool switchesInstantly() const override { return true; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return dragging || packDragging_; }
-
 private:
     void ButtonPowerCallback(eng::MenuItem* sender);
     void switchOn();
@@ -51,16 +46,13 @@ private:
     void subtitle();
     void bahanMasuk();
 
+    void declareDraggables();
     bool takesStrainer(eng::Vec2 p) const;
-    void dropPack();
-    void dropStrainer();
+    void pourPack();
     void scoop();
     void tipOut();
 
-    int phase = 1;          // 1 cook the pasta, 2 strain it into the bowl
-    bool dragging = false;  // the strainer is held
-    bool packDragging_ = false;
-    eng::Vec2 dragStart;
+    int phase = 1;  // 1 cook the pasta, 2 strain it into the bowl
     bool powerOn_ = false;
     int loopSoundId = -1;  // the boiling sound, -1 while silent
 
