@@ -4,6 +4,8 @@
 
 #include "ScriptRunner.h"
 #include "engine/Director.h"
+#include "engine/Probe.h"
+#include "scenes/common/SceneBase.h"
 
 namespace autoplay {
 
@@ -72,6 +74,35 @@ void Autoplayer::noteScreen(const std::string& screen, double now) {
     progressAt_ = now;
 }
 
+// A stirring, a grating or a spraying is held longer than a carry: a few turns or strokes at a
+// hand's pace.
+Gesture Autoplayer::continuous(const Move& m, eng::Vec2 from) {
+    const double frame = driver_.frameSeconds();
+    const double seconds = uniform(kStirLeast, kStirMost);
+    switch (m.kind) {
+        case Move::Kind::Sweep:
+            return Gesture::sweep("sweep " + m.name, from, m.zone, kStrokes, seconds, frame);
+        case Move::Kind::Hold:
+            return Gesture::hold("hold " + m.name, from, m.zone, seconds, frame);
+        default:
+            return Gesture::circle("stir " + m.name, from, m.zone, kTurns, seconds, frame);
+    }
+}
+
+// A thing the screen keeps in hand until its work is done (a spatula through a whole stirring) is
+// not let go: the finger goes on with the same motion while the screen still holds it.
+void Autoplayer::goOnWhileHeld(double now) {
+    if (!continuing_ || !player_.aboutToLetGo()) return;
+    const auto* layer = dynamic_cast<const SceneBase*>(eng::probe::runningLayer());
+    if (!layer) return;
+    const drag::DragBoard& board = layer->draggables();
+    const int held = board.heldIndex();
+    if (held < 0 || !board.info(static_cast<std::size_t>(held)).staysTaken) return;
+    const Gesture more = continuous(continued_, player_.fingerAt());
+    player_.goOnWith(more, now);
+    nextGestureAt_ = now + more.seconds() + uniform(kPauseLeast, kPauseMost);
+}
+
 void Autoplayer::chooseGesture(const std::vector<Move>& moves, double now) {
     const Move& m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random_)];
     const double frame = driver_.frameSeconds();
@@ -83,16 +114,14 @@ void Autoplayer::chooseGesture(const std::vector<Move>& moves, double now) {
         case Move::Kind::Carry:
             g = Gesture::drag("drag " + m.name, m.from, m.to, uniform(kDragLeast, kDragMost), frame);
             break;
-        // A stirring or a grating is held longer than a carry: a few turns or strokes at a hand's pace.
         case Move::Kind::Circle:
-            g = Gesture::circle("stir " + m.name, m.from, m.zone, kTurns, uniform(kStirLeast, kStirMost),
-                                frame);
-            break;
         case Move::Kind::Sweep:
-            g = Gesture::sweep("sweep " + m.name, m.from, m.zone, kStrokes, uniform(kStirLeast, kStirMost),
-                               frame);
+        case Move::Kind::Hold:
+            g = continuous(m, m.from);
             break;
     }
+    continuing_ = m.kind == Move::Kind::Circle || m.kind == Move::Kind::Sweep || m.kind == Move::Kind::Hold;
+    if (continuing_) continued_ = m;
     if (m.ordersDish) orderedAt_ = now;
     nextGestureAt_ = now + g.seconds() + uniform(kPauseLeast, kPauseMost);
     if (onGesture) onGesture(g);
@@ -112,6 +141,7 @@ void Autoplayer::frame() {
         if (offersSeen_.insert(reader_.offerDigest()).second) progressAt_ = now;
         if (now >= nextGestureAt_ && !moves.empty()) chooseGesture(moves, now);
     }
+    goOnWhileHeld(now);
     player_.feed(driver_, now);
 
     if (!stuck_ && now - progressAt_ >= options_.stuckSeconds) {

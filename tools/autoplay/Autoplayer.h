@@ -68,6 +68,8 @@ private:
     void noteScreen(const std::string& screen, double now);
     void chooseGesture(const std::vector<Move>& moves, double now);
     double uniform(double low, double high);
+    Gesture continuous(const Move& m, eng::Vec2 from);
+    void goOnWhileHeld(double now);
 
     sim::GameDriver& driver_;
     Options options_;
@@ -75,6 +77,8 @@ private:
     ScreenReader reader_;
     GesturePlayer player_;
     double nextGestureAt_ = 0;
+    bool continuing_ = false;  // the gesture under way is a stirring, a grating or a spraying
+    Move continued_;
 
     std::string screen_;
     std::unordered_set<std::uint64_t> offersSeen_;  // on this screen since it started

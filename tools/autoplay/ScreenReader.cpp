@@ -134,6 +134,7 @@ std::vector<Move> ScreenReader::read(double now) {
     for (const Move& m : moves) digest = mix(mix(digest, m.name), static_cast<std::uint64_t>(m.kind));
     if (layer) {
         const drag::DragBoard& board = layer->draggables();
+        if (board.hasQuestion()) digest = mix(mix(digest, board.question().asked), board.question().answered);
         for (std::size_t i = 0; i < board.size(); ++i) {
             const drag::DraggableInfo info = board.info(i);
             const std::uint64_t flags = (info.takesTouches ? 1u : 0u) | (info.preparesFirst ? 2u : 0u) |
@@ -151,6 +152,23 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
     auto* layer = dynamic_cast<SceneBase*>(eng::probe::runningLayer());
     const drag::DragBoard& board = layer->draggables();
     if (board.heldIndex() >= 0) return;
+    // A question is answered one button at a time: the next character the screen has not shown
+    // answered yet.
+    if (board.hasQuestion()) {
+        const drag::QuestionInfo question = board.question();
+        std::size_t done = question.answered.size();
+        if (question.asked.compare(0, done, question.answered) != 0) done = 0;
+        if (done < question.asked.size()) {
+            const std::string button = question.buttonPrefix + question.asked[done];
+            for (const eng::MenuItem* item : layer->enabledButtons()) {
+                if (item->getName() != button) continue;
+                const eng::Rect box = eng::probe::worldBoundingBox(item);
+                const eng::Vec2 at{box.midX(), box.midY()};
+                moves.push_back({Move::Kind::Tap, button, at, at, {}, false, 0});
+                break;
+            }
+        }
+    }
     for (std::size_t i = 0; i < board.tapCount(); ++i) {
         const drag::TapInfo tap = board.tapInfo(i);
         if (!tap.takesTouches || !tap.node) continue;
@@ -166,8 +184,9 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
             continue;
         }
         if (info.motion != drag::Motion::Carry && info.zone) {
-            const Move::Kind kind =
-                info.motion == drag::Motion::Sweep ? Move::Kind::Sweep : Move::Kind::Circle;
+            const Move::Kind kind = info.motion == drag::Motion::Sweep  ? Move::Kind::Sweep
+                                    : info.motion == drag::Motion::Hold ? Move::Kind::Hold
+                                                                        : Move::Kind::Circle;
             const eng::Rect zone = eng::probe::worldBoundingBox(info.zone);
             moves.push_back({kind, info.name, from, {zone.midX(), zone.midY()}, zone, false, 0});
             continue;

@@ -18,6 +18,7 @@ struct Move {
         Carry,   // take at `from`, let go at `to`
         Circle,  // take at `from`, round and round inside `zone`
         Sweep,   // take at `from`, back and forth across `zone`
+        Hold,    // take at `from`, kept over `zone`
     };
     Kind kind = Kind::Tap;
     std::string name;  // "play", "customer at the door", "toast"
