@@ -87,11 +87,11 @@ void DragBoard::touchMoved(eng::Vec2 p) {
 }
 
 void DragBoard::touchEnded(eng::Vec2 p) {
-    (void)p;
     if (held_ == kNone || defs_[held_].staysTaken) return;
     // A copy: a drop may declare the board anew.
     const DraggableDef def = defs_[held_];
     held_ = kNone;
+    if (def.onLetGo) def.onLetGo(p);
     if (def.lowers) (def.lifted ? def.lifted : def.node)->setLocalZOrder(0);
     for (const DropTarget& target : def.targets) {
         if (target.accepts && !target.accepts()) continue;

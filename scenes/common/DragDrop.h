@@ -89,6 +89,7 @@ enum class Motion {
     Circle,  // moved round and round inside `zone` (stirring, whisking)
     Sweep,   // moved back and forth across `zone` (grating, rubbing)
     Hold,    // kept over `zone` while the gesture works (spraying)
+    Tap,     // touched and let go where it is (a strip's icon that gives a sticker)
 };
 
 // One draggable, declared whole (defaults for the rest).
@@ -119,9 +120,10 @@ struct DraggableDef {
     bool staysTaken = false;
     std::vector<DropTarget> targets;
     Miss miss;
-    std::function<eng::Vec2()> home;     // where a miss returns to; default: where it was taken
-    std::function<void()> onMiss;        // after the miss's own move
-    std::function<void()> afterRelease;  // after every letting go, hit or miss (a count checked)
+    std::function<eng::Vec2()> home;         // where a miss returns to; default: where it was taken
+    std::function<void()> onMiss;            // after the miss's own move
+    std::function<void()> afterRelease;      // after every letting go, hit or miss (a count checked)
+    std::function<void(eng::Vec2)> onLetGo;  // first on a touch end, with its point (a tap told apart)
     // For tools: how the finger moves it once taken, and where a continuous gesture happens.
     Motion motion = Motion::Carry;
     const eng::Node* zone = nullptr;

@@ -20,7 +20,18 @@ const char* const kNext2 = "gfx/Button/ButtonNext2.png";
 const char* const kOk1 = "gfx/Button/ButtonOk1.png";
 const char* const kOk2 = "gfx/Button/ButtonOk2.png";
 
-constexpr int kPlacedTag = 100;
+const char* const kSlideSound = "sfx/bahan_masuk";
+const char* const kCentreSound = "sfx/bahan_masuk2";
+const char* const kCentreVoice = "sfx/menu1_step9";
+const char* const kStickerSound = "sfx/touch2";
+const char* const kButtonSound = "sfx/touch";
+const char* const kBlinkSound = "sfx/blink";
+const char* const kApplauseSound = "sfx/applause";
+const char* const kPraiseVoice = "sfx/result_%d";
+const char* const kLandSound = "sfx/pindah";
+const char* const kReadyVoice = "sfx/general_ready_to_serve";
+const char* const kFinishVoice = "sfx/feedback_you_did_it";
+
 constexpr int kDraggedZ = 4;
 constexpr int kStickerZ = 4;
 
@@ -60,6 +71,9 @@ constexpr double kNextToFinish = 0.5, kFinishToResult = 5.0;
 constexpr double kReadyDelay = 3.0;
 constexpr double kPopSeconds = 0.5, kPopDelay = 0.5;
 constexpr float kRaysDegreesPerSecond = 45.f;
+constexpr double kRaysTurnSeconds = 1.0;
+// How long the praise voice talks before the closing line: praise 3, praise 4, the others.
+constexpr double kPraise3VoiceSeconds = 1.5, kPraise4VoiceSeconds = 1.2, kPraiseVoiceSeconds = 1.0;
 
 constexpr ConfettiShower confettiAt(int zOrder) {
     return {75, 10, 2560, 2590.f, 35, zOrder};
@@ -67,9 +81,9 @@ constexpr ConfettiShower confettiAt(int zOrder) {
 
 // How long the praise voice talks before the closing line, by praise 1..5.
 double praiseVoiceSeconds(int praise) {
-    if (praise == 3) return 1.5;
-    if (praise == 4) return 1.2;
-    return 1.0;
+    if (praise == 3) return kPraise3VoiceSeconds;
+    if (praise == 4) return kPraise4VoiceSeconds;
+    return kPraiseVoiceSeconds;
 }
 
 eng::Action* popIn(double delay) {
@@ -126,6 +140,9 @@ void ServingScene::buildScene() {
     buttons_ = eng::Menu::create({buttonNext_, buttonOk_});
     buttons_->setPosition(0.f, 0.f);
     addChild(buttons_, style_.menuZ);
+
+    declarePortions();
+    declareStrip();
 }
 
 void ServingScene::openScene() {
@@ -146,7 +163,7 @@ void ServingScene::afterOpening() {
     StepScene::afterOpening();
     if (style_.plating) {
         phase = 1;
-        GlobalVar::playEffect("sfx/bahan_masuk");
+        GlobalVar::playEffect(kSlideSound);
         for (auto* part : trayParts_) part->runAction(eng::MoveBy::create(kSlideSeconds, {kTrayPark, 0.f}));
         for (const auto& portion : portions_) {
             portion.onTray->runAction(eng::MoveBy::create(kSlideSeconds, {kTrayPark, 0.f}));
@@ -165,83 +182,51 @@ void ServingScene::afterOpening() {
     }));
 }
 
-bool ServingScene::touchBegan(eng::Touch* touch) {
-    if (phase == 1) {
-        plateBegan(touch);
-    } else {
-        decorateBegan(touch);
-    }
-    return true;
-}
-
-void ServingScene::plateBegan(eng::Touch* touch) {
-    const eng::Vec2 point = touch->getLocation();
+void ServingScene::declarePortions() {
     // Where portions overlap, the one drawn last under the finger is taken, and only that one
-    // leaves the tray.
-    int chosen = -1;
-    for (int i = 0; i < static_cast<int>(portions_.size()); ++i) {
-        const eng::Sprite* onTray = portions_[static_cast<std::size_t>(i)].onTray;
-        if (onTray->getTag() != kPlacedTag && onTray->getNumberOfRunningActions() == 0 &&
-            onTray->getBoundingBox().containsPoint(point)) {
-            chosen = i;
-        }
+    // leaves the tray: the last is tried first.
+    for (std::size_t i = portions_.size(); i-- > 0;) {
+        const Portion& portion = portions_[i];
+        drag::DraggableDef def;
+        def.name = numbered("portion %d", static_cast<int>(i) + 1);
+        def.node = portion.onTray;
+        def.lifts = false;
+        def.takesTouches = [this] { return phase == 1; };
+        def.onTake = [this, i](eng::Vec2 point) {
+            const Portion& taken = portions_[i];
+            if (taken.twinned()) {
+                taken.onTray->setVisible(false);
+                taken.onPlate->setVisible(true);
+                taken.onPlate->setPosition(point);
+            }
+            taken.onPlate->setLocalZOrder(kDraggedZ);
+        };
+        def.onMove = [this, i](eng::Vec2 point) { portions_[i].onPlate->setPosition(point); };
+        drag::DropTarget plate = drag::onto(plate_, [this, i] { landPortion(i); });
+        plate.hits = [this, i](const eng::Node*) { return drag::overlaps(portions_[i].onPlate, plate_); };
+        def.targets = {plate};
+        def.miss = drag::Miss::stay();
+        def.onMiss = [this, i] { portionMissed(i); };
+        drags().add(def);
     }
-    if (chosen == -1) return;
-    selectedItem_ = chosen;
-    dragTouch_ = touch->getId();
-    const Portion& portion = portions_[static_cast<std::size_t>(chosen)];
+}
+
+void ServingScene::portionMissed(std::size_t index) {
+    const Portion& portion = portions_[index];
     if (portion.twinned()) {
-        portion.onTray->setVisible(false);
-        portion.onPlate->setVisible(true);
-        portion.onPlate->setPosition(point);
-    }
-    portion.onPlate->setLocalZOrder(kDraggedZ);
-}
-
-void ServingScene::touchMoved(eng::Touch* touch) {
-    const eng::Vec2 point = touch->getLocation();
-    if (touch->getId() == dragTouch_ && selectedItem_ != -1) {
-        const auto index = static_cast<std::size_t>(selectedItem_);
-        if (phase == 1) {
-            portions_[index].onPlate->setPosition(point);
-        } else {
-            placedStickers_[index]->setPosition(point);
-        }
-    }
-    if (touch->getId() == stripTouch_ && stripMode_ == 0) {
-        const float dx = point.x - touchLast_.x;
-        for (auto* decoration : decorations_) decoration->setPositionX(decoration->getPositionX() + dx);
-        touchLast_ = point;
-    }
-}
-
-void ServingScene::touchEnded(eng::Touch* touch) {
-    if (phase == 1) {
-        if (touch->getId() == dragTouch_) plateEnded();
+        portion.onPlate->setVisible(false);
+        portion.onTray->setVisible(true);
     } else {
-        decorateEnded(touch);
+        portion.onPlate->setPosition(portion.traySlot);
+        portion.onPlate->setLocalZOrder(static_cast<int>(index));
     }
 }
 
-void ServingScene::plateEnded() {
-    const int chosen = selectedItem_;
-    selectedItem_ = -1;
-    dragTouch_ = -1;
-    if (chosen == -1) return;
-    const Portion& portion = portions_[static_cast<std::size_t>(chosen)];
-    if (!portion.onPlate->getBoundingBox().intersectsRect(plate_->getBoundingBox())) {
-        if (portion.twinned()) {
-            portion.onPlate->setVisible(false);
-            portion.onTray->setVisible(true);
-        } else {
-            portion.onPlate->setPosition(portion.traySlot);
-            portion.onPlate->setLocalZOrder(chosen);
-        }
-        return;
-    }
+void ServingScene::landPortion(std::size_t index) {
+    const Portion& portion = portions_[index];
     // Each portion has its own place on the plate, wherever on the plate it was dropped.
-    portion.onTray->setTag(kPlacedTag);
-    portion.onPlate->setLocalZOrder(chosen);
+    portion.onTray->setTag(drag::kUsedTag);
+    portion.onPlate->setLocalZOrder(static_cast<int>(index));
     portion.onPlate->runAction(eng::MoveTo::create(kLandSeconds, portion.landing));
     portion.shadow->runAction(eng::Sequence::create({
         eng::DelayTime::create(kShadowDelay),
@@ -251,11 +236,11 @@ void ServingScene::plateEnded() {
 
     if (platingDone_) return;
     for (const auto& each : portions_) {
-        if (each.onTray->getTag() != kPlacedTag) return;
+        if (!drag::isUsed(each.onTray)) return;
     }
     // Everything is on the plate: the tray leaves once, and the dish moves to the middle.
     platingDone_ = true;
-    GlobalVar::playEffect("sfx/bahan_masuk");
+    GlobalVar::playEffect(kSlideSound);
     for (auto* part : trayParts_) part->runAction(eng::MoveBy::create(kSlideSeconds, {-kTrayPark, 0.f}));
     for (const auto& each : portions_) {
         if (each.twinned()) each.onTray->runAction(eng::MoveBy::create(kSlideSeconds, {-kTrayPark, 0.f}));
@@ -267,10 +252,69 @@ void ServingScene::plateEnded() {
     }));
 }
 
+void ServingScene::declareStrip() {
+    // A touch on the panel that no sticker lies over is the strip's: on an icon (a tap there gives
+    // its sticker) or between icons (a drag there only scrolls).
+    auto stripDef = [this](std::string name, eng::Node* node, std::function<bool(eng::Vec2)> on) {
+        drag::DraggableDef def;
+        def.name = std::move(name);
+        def.node = node;
+        def.pick = {false, false, false};
+        def.hit = [this, on = std::move(on)](eng::Vec2 point) {
+            return stripPanel_->getBoundingBox().containsPoint(point) && stickerAt(point) == -1 && on(point);
+        };
+        def.lifts = false;
+        def.takesTouches = [this] { return phase == 2; };
+        def.onTake = [this](eng::Vec2 point) { stripBegan(point); };
+        def.onMove = [this](eng::Vec2 point) { stripMoved(point); };
+        def.onLetGo = [this](eng::Vec2 point) { stripEnded(point); };
+        def.miss = drag::Miss::stay();
+        return def;
+    };
+    for (int k = 0; k < kDecorations; ++k) {
+        drag::DraggableDef icon =
+            stripDef(numbered("strip icon %d", k + 1), decorations_[static_cast<std::size_t>(k)],
+                     [this, k](eng::Vec2 point) { return decorationAt(point) == k; });
+        icon.motion = drag::Motion::Tap;
+        drags().add(icon);
+    }
+    drag::DraggableDef strip = stripDef("sticker strip", stripPanel_, [](eng::Vec2) { return true; });
+    strip.motion = drag::Motion::Sweep;
+    strip.zone = stripPanel_;
+    drags().add(strip);
+}
+
+void ServingScene::declareSticker(std::size_t index) {
+    eng::Sprite* sticker = placedStickers_[index].get();
+    drag::DraggableDef def;
+    def.name = numbered("sticker %d", static_cast<int>(index) + 1);
+    def.node = sticker;
+    def.pick = {false, false, false};
+    // Where stickers overlap, the one placed earliest is taken.
+    def.hit = [this, index](eng::Vec2 point) { return stickerAt(point) == static_cast<int>(index); };
+    def.lifts = false;
+    def.takesTouches = [this] { return phase == 2; };
+    def.onTake = [this, sticker](eng::Vec2 point) {
+        stripBegan(point);
+        sticker->setLocalZOrder(style_.stickerLiftZ);
+        sticker->setLocalZOrder(style_.stickerRestZ);
+    };
+    def.onMove = [this, sticker](eng::Vec2 point) {
+        sticker->setPosition(point);
+        stripMoved(point);
+    };
+    def.onLetGo = [this](eng::Vec2 point) { stripEnded(point); };
+    // On the dish it stays where it was let go; elsewhere it goes back to the centre.
+    for (eng::Node* target : stickerTargets_) def.targets.push_back(drag::onto(target, {}));
+    def.miss = drag::Miss::returnHome();
+    def.home = [this] { return at(kStickerHome.x, kStickerHome.y); };
+    drags().add(def);
+}
+
 void ServingScene::moveCenter() {
     phase = 2;
-    GlobalVar::playEffect("sfx/bahan_masuk2");
-    GlobalVar::playEffect("sfx/menu1_step9");
+    GlobalVar::playEffect(kCentreSound);
+    GlobalVar::playEffect(kCentreVoice);
     const eng::Vec2 shift{style_.centreShift, 0.f};
     plate_->runAction(eng::MoveBy::create(kCentreSeconds, shift));
     for (const auto& portion : portions_) {
@@ -308,57 +352,44 @@ int ServingScene::decorationAt(eng::Vec2 point) const {
     return -1;
 }
 
-void ServingScene::decorateBegan(eng::Touch* touch) {
-    const eng::Vec2 point = touch->getLocation();
+int ServingScene::stickerAt(eng::Vec2 point) const {
+    for (std::size_t i = 0; i < placedStickers_.size(); ++i) {
+        if (placedStickers_[i]->getBoundingBox().containsPoint(point)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void ServingScene::stripBegan(eng::Vec2 point) {
     touchStart_ = point;
     touchLast_ = point;
     touchedDecoration_ = -1;
-    if (stripPanel_->getBoundingBox().containsPoint(point)) {
-        stripMode_ = 0;
-        stripTouch_ = touch->getId();
-        touchedDecoration_ = decorationAt(point);
-    }
-    // Where stickers overlap, the one placed earliest is taken.
-    for (std::size_t i = 0; i < placedStickers_.size(); ++i) {
-        eng::Sprite* sticker = placedStickers_[i].get();
-        if (sticker->getBoundingBox().containsPoint(point)) {
-            selectedItem_ = static_cast<int>(i);
-            dragTouch_ = touch->getId();
-            sticker->setLocalZOrder(style_.stickerLiftZ);
-            sticker->setLocalZOrder(style_.stickerRestZ);
-            break;
-        }
-    }
+    if (!stripPanel_->getBoundingBox().containsPoint(point)) return;
+    stripTouched_ = true;
+    touchedDecoration_ = decorationAt(point);
 }
 
-void ServingScene::decorateEnded(eng::Touch* touch) {
-    const eng::Vec2 point = touch->getLocation();
-    if (touch->getId() == stripTouch_) {
-        stripTouch_ = -1;
-        const bool still = std::fabs(point.x - touchStart_.x) < kTapTolerance &&
-                           std::fabs(point.y - touchStart_.y) < kTapTolerance;
-        if (still && stripMode_ == 0) {
-            // A tap takes the decoration only when it began and ended on that same one.
-            const int decoration = decorationAt(point);
-            if (decoration != -1 && decoration == touchedDecoration_) {
-                GlobalVar::playEffect("sfx/touch2");
-                stripMode_ = -1;
-                placeSticker(decoration);
-            }
+void ServingScene::stripMoved(eng::Vec2 point) {
+    if (!stripTouched_) return;
+    const float dx = point.x - touchLast_.x;
+    for (auto* decoration : decorations_) decoration->setPositionX(decoration->getPositionX() + dx);
+    touchLast_ = point;
+}
+
+void ServingScene::stripEnded(eng::Vec2 point) {
+    if (!stripTouched_) return;
+    stripTouched_ = false;
+    const bool still = std::fabs(point.x - touchStart_.x) < kTapTolerance &&
+                       std::fabs(point.y - touchStart_.y) < kTapTolerance;
+    if (still) {
+        // A tap takes the decoration only when it began and ended on that same one.
+        const int decoration = decorationAt(point);
+        if (decoration != -1 && decoration == touchedDecoration_) {
+            GlobalVar::playEffect(kStickerSound);
+            placeSticker(decoration);
         }
-        stripMode_ = -1;
-        touchedDecoration_ = -1;
-        snapStrip();
     }
-    if (touch->getId() == dragTouch_ && selectedItem_ != -1) {
-        eng::Sprite* sticker = placedStickers_[static_cast<std::size_t>(selectedItem_)].get();
-        selectedItem_ = -1;
-        dragTouch_ = -1;
-        for (const auto* target : stickerTargets_) {
-            if (sticker->getBoundingBox().intersectsRect(target->getBoundingBox())) return;
-        }
-        sticker->setPosition(at(kStickerHome.x, kStickerHome.y));
-    }
+    touchedDecoration_ = -1;
+    snapStrip();
 }
 
 void ServingScene::placeSticker(int decoration) {
@@ -368,6 +399,7 @@ void ServingScene::placeSticker(int decoration) {
     sticker->runAction(popIn(0));
     placedStickers_.emplace_back(sticker);
     addChild(sticker, kStickerZ);
+    declareSticker(placedStickers_.size() - 1);
 }
 
 void ServingScene::snapStrip() {
@@ -393,7 +425,7 @@ void ServingScene::snapStrip() {
 void ServingScene::ButtonNextCallback(eng::MenuItem* sender) {
     (void)sender;
     if (frozen) return;
-    GlobalVar::playEffect("sfx/touch");
+    GlobalVar::playEffect(kButtonSound);
     buttonNext_->setEnabled(false);
     buttonNext_->stopAllActions();
     buttonNext_->setScale(1.f);
@@ -419,8 +451,8 @@ void ServingScene::finish() {
 }
 
 void ServingScene::showParticle() {
-    GlobalVar::playEffect("sfx/blink");
-    GlobalVar::playEffect("sfx/applause");
+    GlobalVar::playEffect(kBlinkSound);
+    GlobalVar::playEffect(kApplauseSound);
     eng::audio()->stopBackgroundMusic();
     GlobalVar::playGameTheme3();
     runAction(eng::Sequence::create({
@@ -443,11 +475,12 @@ void ServingScene::showPanelResult() {
     praiseText_->runAction(popIn(0));
     rays_->setScale(0.f);
     rays_->runAction(popIn(kPopDelay));
-    rays_->runAction(eng::RepeatForever::create(eng::RotateBy::create(1.0, kRaysDegreesPerSecond)));
+    rays_->runAction(
+        eng::RepeatForever::create(eng::RotateBy::create(kRaysTurnSeconds, kRaysDegreesPerSecond)));
     buttonOk_->setScale(0.f);
     buttonOk_->runAction(popIn(kPopDelay));
-    GlobalVar::playEffect("sfx/blink");
-    GlobalVar::playEffect(numbered("sfx/result_%d", praise));
+    GlobalVar::playEffect(kBlinkSound);
+    GlobalVar::playEffect(numbered(kPraiseVoice, praise));
     runAction(eng::Sequence::create({
         eng::DelayTime::create(praiseVoiceSeconds(praise)),
         eng::CallFunc::create([this] { sFinish(); }),
@@ -458,7 +491,7 @@ void ServingScene::ButtonOkCallback(eng::MenuItem* sender) {
     (void)sender;
     nextScene = 0;
     playClosing();
-    GlobalVar::playEffect("sfx/touch");
+    GlobalVar::playEffect(kButtonSound);
 }
 
 void ServingScene::subtitle() {
@@ -466,11 +499,11 @@ void ServingScene::subtitle() {
 }
 
 void ServingScene::soundEffect() {
-    GlobalVar::playEffect("sfx/pindah");
+    GlobalVar::playEffect(kLandSound);
 }
 void ServingScene::sReady() {
-    GlobalVar::playEffect("sfx/general_ready_to_serve");
+    GlobalVar::playEffect(kReadyVoice);
 }
 void ServingScene::sFinish() {
-    GlobalVar::playEffect("sfx/feedback_you_did_it");
+    GlobalVar::playEffect(kFinishVoice);
 }

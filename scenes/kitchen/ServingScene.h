@@ -65,21 +65,26 @@ private:
     void buildScene() final;
     void openScene() final;
     void afterOpening() final;
-    bool touchBegan(eng::Touch* touch) final;
-    void touchMoved(eng::Touch* touch) final;
-    void touchEnded(eng::Touch* touch) final;
-    bool isHolding() const final { return selectedItem_ != -1 || stripMode_ == 0; }
     bool declinesTouches() const final { return StepScene::declinesTouches() || finished_; }
 
     // Whether `point` lies strictly inside the sprite's unscaled picture around its position, in
     // whole numbers.
     static bool isTouches(const eng::Sprite* sprite, eng::Vec2 point);
 
-    void plateBegan(eng::Touch* touch);
-    void plateEnded();
-    void decorateBegan(eng::Touch* touch);
-    void decorateEnded(eng::Touch* touch);
+    // The board: the portions (plating), the strip's icons and the strip itself, each placed sticker.
+    void declarePortions();
+    void declareStrip();
+    void declareSticker(std::size_t index);
+    void landPortion(std::size_t index);
+    void portionMissed(std::size_t index);
+    // The strip's own gesture, begun by any touch on its panel (one on a sticker there too): a drag
+    // scrolls it, a tap on an icon gives a sticker, and it snaps back inside its limits.
+    void stripBegan(eng::Vec2 point);
+    void stripMoved(eng::Vec2 point);
+    void stripEnded(eng::Vec2 point);
     int decorationAt(eng::Vec2 point) const;
+    // The earliest placed sticker under `point`, or -1.
+    int stickerAt(eng::Vec2 point) const;
     void placeSticker(int decoration);
     void snapStrip();
     void bringStripAndNext();
@@ -96,10 +101,7 @@ private:
 
     const Style style_;
     int phase = 1;                // 1 plating, 2 decorating
-    int selectedItem_ = -1;       // portion (phase 1) or placed sticker (phase 2) being dragged
-    int dragTouch_ = -1;          // the touch that took it
-    int stripMode_ = -1;          // 0 while a touch that began on the strip panel is under way
-    int stripTouch_ = -1;         // that touch
+    bool stripTouched_ = false;   // a touch that began on the strip panel is under way
     int touchedDecoration_ = -1;  // the strip decoration where that touch began, -1 none
     eng::Vec2 touchStart_, touchLast_;
     bool platingDone_ = false;

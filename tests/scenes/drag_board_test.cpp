@@ -134,6 +134,46 @@ TEST_F(DragBoardTest, Draggables_AloneAreEnoughToPlayADragOnlyStep) {
     }
 }
 
+TEST_F(DragBoardTest, ServingTable_PlatedAndDecoratedByTheBoardAlone) {
+    CustomVar::idxSelectedPesanan = 1;
+    CustomVar::callerScene = 1;
+    startScene("SceneMenu1BaconEggMuffinStep5");
+    wait(2.1);
+    for (int portion = 0; portion < 4; ++portion) ASSERT_TRUE(playOneDrop()) << portion;
+    wait(3.1);
+    const std::vector<std::string> afterPlating = takeable();
+    EXPECT_EQ(std::count(afterPlating.begin(), afterPlating.end(), "portion 1"), 0);
+
+    // Decorating: the strip's icons are tapped (each gives a sticker the board then offers), the
+    // strip itself is swept inside its panel, and each sticker is carried onto the dish.
+    std::vector<std::size_t> icons;
+    for (std::size_t i = 0; i < board().size(); ++i) {
+        const drag::DraggableInfo info = board().info(i);
+        if (info.takesTouches && info.motion == drag::Motion::Tap) icons.push_back(i);
+        if (info.name == "sticker strip") {
+            EXPECT_EQ(info.motion, drag::Motion::Sweep);
+            EXPECT_NE(info.zone, nullptr);
+        }
+    }
+    ASSERT_GE(icons.size(), 3u);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const std::size_t before = board().size();
+        tap(screenPos(board().info(icons[static_cast<std::size_t>(n - 1)]).node));
+        wait(0.6);
+        ASSERT_EQ(board().size(), before + 1);
+        const drag::DraggableInfo sticker = board().info(before);
+        EXPECT_EQ(sticker.name, "sticker " + std::to_string(n));
+        ASSERT_TRUE(sticker.takesTouches);
+        ASSERT_FALSE(sticker.targets.empty());
+        const eng::Vec2 onto = screenPos(sticker.targets.front());
+        drag(screenPos(sticker.node), onto, 0.3);
+        wait(0.1);
+        // On the dish it stays where it was let go.
+        EXPECT_LT(screenPos(board().info(before).node).distance(onto), 1.f);
+    }
+}
+
 TEST_F(DragBoardTest, Taps_SayWhatATapWorksNowAndButtonsAreFoundByName) {
     CustomVar::idxSelectedPesanan = 1;
     CustomVar::callerScene = 1;
