@@ -1,5 +1,6 @@
 #include "Autoplayer.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "ScriptRunner.h"
@@ -21,6 +22,8 @@ constexpr double kTapLeast = 0.06, kTapMost = 0.15;
 constexpr double kPauseLeast = 0.2, kPauseMost = 0.6;
 constexpr double kStirLeast = 2.0, kStirMost = 3.0;
 constexpr int kTurns = 3, kStrokes = 6;
+// Stickers a player puts on a dish.
+constexpr int kLeastGiven = 1, kMostGiven = 3;
 
 // The recipe number and name of a kitchen screen ("SceneMenu4BechamelEggMuffinStep2": 4,
 // "BechamelEggMuffin"); 0 for any other screen.
@@ -71,6 +74,9 @@ void Autoplayer::noteScreen(const std::string& screen, double now) {
     }
     screen_ = screen;
     offersSeen_.clear();
+    placed_.clear();
+    givesTaken_ = 0;
+    givesWanted_ = std::uniform_int_distribution<int>(kLeastGiven, kMostGiven)(random_);
     progressAt_ = now;
 }
 
@@ -103,8 +109,32 @@ void Autoplayer::goOnWhileHeld(double now) {
     nextGestureAt_ = now + more.seconds() + uniform(kPauseLeast, kPauseMost);
 }
 
-void Autoplayer::chooseGesture(const std::vector<Move>& moves, double now) {
+// Where a screen gives things to place and offers its next button beside them (a serving table's
+// stickers), a player places each thing given once, takes one to three, then goes on.
+std::vector<Move> Autoplayer::decorating(const std::vector<Move>& moves) {
+    const bool finishes = std::any_of(moves.begin(), moves.end(), [](const Move& m) { return m.finishes; });
+    if (!finishes) return moves;
+    std::vector<Move> chosen;
+    for (const Move& m : moves) {
+        if (m.kind == Move::Kind::Carry && !placed_.contains(m.name)) chosen.push_back(m);
+    }
+    if (!chosen.empty()) return chosen;
+    for (const Move& m : moves) {
+        if (m.gives && givesTaken_ < givesWanted_) chosen.push_back(m);
+    }
+    if (!chosen.empty()) return chosen;
+    for (const Move& m : moves) {
+        if (m.finishes) chosen.push_back(m);
+    }
+    return chosen;
+}
+
+void Autoplayer::chooseGesture(const std::vector<Move>& offered, double now) {
+    const std::vector<Move> moves = decorating(offered);
+    if (moves.empty()) return;
     const Move& m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random_)];
+    if (m.gives) ++givesTaken_;
+    if (m.kind == Move::Kind::Carry) placed_.insert(m.name);
     const double frame = driver_.frameSeconds();
     Gesture g;
     switch (m.kind) {

@@ -69,6 +69,7 @@ private:
     void chooseGesture(const std::vector<Move>& moves, double now);
     double uniform(double low, double high);
     Gesture continuous(const Move& m, eng::Vec2 from);
+    std::vector<Move> decorating(const std::vector<Move>& moves);
     void goOnWhileHeld(double now);
 
     sim::GameDriver& driver_;
@@ -82,6 +83,8 @@ private:
 
     std::string screen_;
     std::unordered_set<std::uint64_t> offersSeen_;  // on this screen since it started
+    std::unordered_set<std::string> placed_;        // carried once on this screen
+    int givesTaken_ = 0, givesWanted_ = 1;
     double progressAt_ = 0;
     bool stuck_ = false;
     std::string stuckScreen_;

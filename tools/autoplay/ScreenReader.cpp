@@ -122,6 +122,15 @@ std::vector<Move> ScreenReader::read(double now) {
     }
     watched_.swap(seenThisFrame_);
 
+    // Where something is given to place (stickers), the next button is offered beside it: how much
+    // to place is the player's choice.
+    const bool gives = std::any_of(moves.begin(), moves.end(), [](const Move& m) { return m.gives; });
+    for (Move& m : moves) {
+        if (gives && m.name == "next") {
+            m.finishes = true;
+            m.rank = 0;
+        }
+    }
     // While a popup is open only its buttons count; a popup's button outranks the room behind it.
     if (!moves.empty()) {
         const int best = std::min_element(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
@@ -183,6 +192,14 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
             moves.push_back({Move::Kind::Tap, info.name, from, from, {}, false, 0});
             continue;
         }
+        if (info.motion == drag::Motion::Tap) {
+            Move give{Move::Kind::Tap, info.name, from, from, {}, false, 0};
+            give.gives = true;
+            moves.push_back(give);
+            continue;
+        }
+        // A strip scrolled by a sweep over itself is a way to find what it gives, not work.
+        if (info.motion == drag::Motion::Sweep && info.zone == info.node) continue;
         if (info.motion != drag::Motion::Carry && info.zone) {
             const Move::Kind kind = info.motion == drag::Motion::Sweep  ? Move::Kind::Sweep
                                     : info.motion == drag::Motion::Hold ? Move::Kind::Hold
