@@ -1,5 +1,7 @@
 #include "scenes/common/DragDrop.h"
 
+#include <utility>
+
 #include "engine/Action.h"
 
 namespace drag {
@@ -14,9 +16,19 @@ std::size_t DragBoard::addTap(TapDef def) {
     return taps_.size() - 1;
 }
 
+void DragBoard::ask(QuestionDef def) {
+    question_ = std::move(def);
+}
+
+QuestionInfo DragBoard::question() const {
+    return {question_.name, question_.buttonPrefix, question_.asked ? question_.asked() : std::string{},
+            question_.answered ? question_.answered() : std::string{}};
+}
+
 void DragBoard::clear() {
     defs_.clear();
     taps_.clear();
+    question_ = {};
     held_ = kNone;
 }
 
@@ -120,8 +132,8 @@ DraggableInfo DragBoard::info(std::size_t index) const {
         parent ? parent->convertToWorldSpace(def.node->getPosition()) : def.node->getPosition();
     const bool free = held_ == kNone && isAvailable(def) && (!def.hit || def.hit(anchor));
     const bool preparesFirst = def.prepares && !isUsed(def.node);
-    return {def.name,       def.node,   def.shadow, std::move(targets), free, preparesFirst,
-            held_ == index, def.motion, def.zone};
+    return {def.name,      def.node,       def.shadow, std::move(targets), free,
+            preparesFirst, held_ == index, def.motion, def.zone,           def.staysTaken};
 }
 
 TapInfo DragBoard::tapInfo(std::size_t index) const {

@@ -139,6 +139,24 @@ struct TapDef {
     std::function<void()> onTap;
 };
 
+// A question the player answers on the screen's buttons: what the card asks now (`asked`, "45")
+// and what the screen shows answered so far (`answered`, "4"), spelled in the last character of
+// the buttons' names ("key 4"). `asked` is empty while nothing is asked.
+struct QuestionDef {
+    std::string name;          // for tools and reports: "baking time"
+    std::string buttonPrefix;  // the answer's buttons are named this and one character: "key "
+    std::function<std::string()> asked;
+    std::function<std::string()> answered;
+};
+
+// What a tool may read of the question, as it is now.
+struct QuestionInfo {
+    const std::string& name;
+    const std::string& buttonPrefix;
+    std::string asked;
+    std::string answered;
+};
+
 // What a tool may read of a draggable, as it is now.
 struct DraggableInfo {
     const std::string& name;
@@ -150,6 +168,7 @@ struct DraggableInfo {
     bool held;
     Motion motion;
     const eng::Node* zone;  // where a continuous gesture happens; null for a carry
+    bool staysTaken;        // a touch end does not let it go: the screen does, when its work is done
 };
 
 // What a tool may read of a tap, as it is now.
@@ -165,7 +184,9 @@ public:
     std::size_t add(DraggableDef def);
     // Adds a tap; taps are tried before the draggables, in the order of adding.
     std::size_t addTap(TapDef def);
-    // Removes every draggable and tap (a screen that declares its objects anew for a sub-step).
+    // Declares the screen's question (one at most; a second replaces the first).
+    void ask(QuestionDef def);
+    // Removes every draggable, tap and question (a screen that declares its objects anew for a sub-step).
     void clear();
 
     // The touch handling `SceneBase` calls. `touchBegan` returns whether something was taken; a
@@ -182,6 +203,8 @@ public:
     DraggableInfo info(std::size_t index) const;
     std::size_t tapCount() const { return taps_.size(); }
     TapInfo tapInfo(std::size_t index) const;
+    bool hasQuestion() const { return static_cast<bool>(question_.asked); }
+    QuestionInfo question() const;
     // The index of the held draggable, or -1.
     int heldIndex() const { return held_ == kNone ? -1 : static_cast<int>(held_); }
     // The position the last draggable taken was taken from (its way back after a drop).
@@ -194,6 +217,7 @@ private:
     bool canTap(const TapDef& tap, eng::Vec2 p) const;
     std::vector<DraggableDef> defs_;
     std::vector<TapDef> taps_;
+    QuestionDef question_;
     std::size_t held_ = kNone;
     eng::Vec2 takenFrom_;
 };

@@ -160,6 +160,20 @@ void SceneMenu1BaconEggMuffinStep4::buildScene() {
     door.takesTouches = [this] { return phase == 1; };
     door.onTap = [this] { shutDoor(); };
     drags().addTap(door);
+
+    // The card's baking time, typed on the keys; the display lights the digits typed right.
+    drag::QuestionDef time;
+    time.name = "baking time";
+    time.buttonPrefix = "key ";
+    time.asked = [this] {
+        if (question_ < 1) return std::string{};
+        return std::to_string(answerFirst_) + std::to_string(answerSecond_);
+    };
+    time.answered = [this] {
+        if (bothDigitsDone_) return std::to_string(answerFirst_) + std::to_string(answerSecond_);
+        return firstDigitDone_ ? std::to_string(answerFirst_) : std::string{};
+    };
+    drags().ask(time);
 }
 
 void SceneMenu1BaconEggMuffinStep4::afterOpening() {

@@ -11,6 +11,7 @@
 #include "ScriptRunner.h"
 #include "app/CustomVar.h"
 #include "engine/Director.h"
+#include "engine/Probe.h"
 #include "scenes/common/SceneBase.h"
 #include "scenes/common/SceneRegistry.h"
 #include "support/GameTest.h"
@@ -53,6 +54,42 @@ protected:
     }
 };
 QUILLOWEN_REGISTER_SCENE(DeadEndScene);
+
+// A stirring that takes longer than one gesture: the spatula stays in hand until the finger has
+// gone round the pan far enough, then the screen lets it go and puts it down for good.
+class LongStirScene : public SceneBase {
+public:
+    static eng::Scene* createScene() { return SceneBase::create<LongStirScene>(); }
+    const char* className() const override { return "LongStirScene"; }
+    static constexpr float kDistanceToStir = 6000.f;  // about ten turns round the pan
+
+protected:
+    void init() override {
+        beginCreation("gfx/BG.jpg");
+        eng::Sprite* pan = addSprite("gfx/Ceklis.png", at(568, 320), 1);
+        pan->setScale(4.f);
+        drag::DraggableDef spatula;
+        spatula.name = "spatula";
+        spatula.node = addSprite("gfx/Ceklis.png", at(200, 320), 2);
+        spatula.staysTaken = true;
+        spatula.motion = drag::Motion::Circle;
+        spatula.zone = pan;
+        spatula.onTake = [this](eng::Vec2 p) { last_ = p; };
+        spatula.onMove = [this, node = spatula.node](eng::Vec2 p) {
+            stirred_ += p.distance(last_);
+            last_ = p;
+            if (stirred_ < kDistanceToStir) return;
+            node->setTag(drag::kUsedTag);
+            drags().release();
+        };
+        drags().add(spatula);
+    }
+
+private:
+    eng::Vec2 last_;
+    float stirred_ = 0;
+};
+QUILLOWEN_REGISTER_SCENE(LongStirScene);
 
 class AutoplayTest : public GameTest {
 protected:
@@ -107,12 +144,16 @@ TEST_F(AutoplayTest, Autoplay_PlaysEachDeclaredScreenToTheNext) {
         {3, "SceneMenu3BBQChickenCupStep3", "SceneMenu1BaconEggMuffinStep4"},
         {4, "SceneMenu4BechamelEggMuffinStep4", "SceneMenu1BaconEggMuffinStep4"},
         {7, "SceneMenu7PastaCupStep3", "SceneMenu1BaconEggMuffinStep4"},
+        // The oven: the door, the card's time on the keys, the baking.
+        {1, "SceneMenu1BaconEggMuffinStep4", "SceneMenu1BaconEggMuffinStep5"},
+        {6, "SceneMenu1BaconEggMuffinStep4", "SceneMenu6BakedCheesePotatoStep6"},
     };
     for (const float height : {640.f, 768.f}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.screen << " at height " << height);
             setUpGame(height, 5);
             CustomVar::idxSelectedPesanan = c.recipe;
+            CustomVar::callerScene = c.recipe;
             CustomVar::idxSelectedPelanggan = 2;
             CustomVar::kursiPelanggan[2] = true;
             startScene(c.screen);
@@ -126,6 +167,22 @@ TEST_F(AutoplayTest, Autoplay_PlaysEachDeclaredScreenToTheNext) {
             TearDown();
         }
     }
+}
+
+// A spatula the screen keeps in hand is stirred on until the screen lets it go, in one gesture: a
+// finger lifted early would leave it held with nothing to do.
+TEST_F(AutoplayTest, Autoplay_StirsOnUntilTheScreenLetsGo) {
+    startScene("LongStirScene");
+    FixtureDriver driver(game());
+    autoplay::Autoplayer player(driver, {4, 30.0});
+    auto* screen = dynamic_cast<SceneBase*>(eng::probe::runningLayer());
+    ASSERT_NE(screen, nullptr);
+    const drag::DragBoard& board = screen->draggables();
+    playWhile(player, "LongStirScene", 25.0);
+    EXPECT_FALSE(player.isStuck());
+    EXPECT_EQ(board.heldIndex(), -1);
+    EXPECT_TRUE(drag::isUsed(board.info(0).node));
+    EXPECT_EQ(player.gesturesPlayed(), 1);
 }
 
 TEST_F(AutoplayTest, Autoplay_ReportsAScreenWithNoLegalMoveAsStuck) {

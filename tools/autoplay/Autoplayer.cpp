@@ -1,9 +1,12 @@
 #include "Autoplayer.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "ScriptRunner.h"
 #include "engine/Director.h"
+#include "engine/Probe.h"
+#include "scenes/common/SceneBase.h"
 
 namespace autoplay {
 
@@ -19,6 +22,8 @@ constexpr double kTapLeast = 0.06, kTapMost = 0.15;
 constexpr double kPauseLeast = 0.2, kPauseMost = 0.6;
 constexpr double kStirLeast = 2.0, kStirMost = 3.0;
 constexpr int kTurns = 3, kStrokes = 6;
+// Stickers a player puts on a dish.
+constexpr int kLeastGiven = 1, kMostGiven = 3;
 
 // The recipe number and name of a kitchen screen ("SceneMenu4BechamelEggMuffinStep2": 4,
 // "BechamelEggMuffin"); 0 for any other screen.
@@ -69,11 +74,67 @@ void Autoplayer::noteScreen(const std::string& screen, double now) {
     }
     screen_ = screen;
     offersSeen_.clear();
+    placed_.clear();
+    givesTaken_ = 0;
+    givesWanted_ = std::uniform_int_distribution<int>(kLeastGiven, kMostGiven)(random_);
     progressAt_ = now;
 }
 
-void Autoplayer::chooseGesture(const std::vector<Move>& moves, double now) {
+// A stirring, a grating or a spraying is held longer than a carry: a few turns or strokes at a
+// hand's pace.
+Gesture Autoplayer::continuous(const Move& m, eng::Vec2 from) {
+    const double frame = driver_.frameSeconds();
+    const double seconds = uniform(kStirLeast, kStirMost);
+    switch (m.kind) {
+        case Move::Kind::Sweep:
+            return Gesture::sweep("sweep " + m.name, from, m.zone, kStrokes, seconds, frame);
+        case Move::Kind::Hold:
+            return Gesture::hold("hold " + m.name, from, m.zone, seconds, frame);
+        default:
+            return Gesture::circle("stir " + m.name, from, m.zone, kTurns, seconds, frame);
+    }
+}
+
+// A thing the screen keeps in hand until its work is done (a spatula through a whole stirring) is
+// not let go: the finger goes on with the same motion while the screen still holds it.
+void Autoplayer::goOnWhileHeld(double now) {
+    if (!continuing_ || !player_.aboutToLetGo()) return;
+    const auto* layer = dynamic_cast<const SceneBase*>(eng::probe::runningLayer());
+    if (!layer) return;
+    const drag::DragBoard& board = layer->draggables();
+    const int held = board.heldIndex();
+    if (held < 0 || !board.info(static_cast<std::size_t>(held)).staysTaken) return;
+    const Gesture more = continuous(continued_, player_.fingerAt());
+    player_.goOnWith(more, now);
+    nextGestureAt_ = now + more.seconds() + uniform(kPauseLeast, kPauseMost);
+}
+
+// Where a screen gives things to place and offers its next button beside them (a serving table's
+// stickers), a player places each thing given once, takes one to three, then goes on.
+std::vector<Move> Autoplayer::decorating(const std::vector<Move>& moves) {
+    const bool finishes = std::any_of(moves.begin(), moves.end(), [](const Move& m) { return m.finishes; });
+    if (!finishes) return moves;
+    std::vector<Move> chosen;
+    for (const Move& m : moves) {
+        if (m.kind == Move::Kind::Carry && !placed_.contains(m.name)) chosen.push_back(m);
+    }
+    if (!chosen.empty()) return chosen;
+    for (const Move& m : moves) {
+        if (m.gives && givesTaken_ < givesWanted_) chosen.push_back(m);
+    }
+    if (!chosen.empty()) return chosen;
+    for (const Move& m : moves) {
+        if (m.finishes) chosen.push_back(m);
+    }
+    return chosen;
+}
+
+void Autoplayer::chooseGesture(const std::vector<Move>& offered, double now) {
+    const std::vector<Move> moves = decorating(offered);
+    if (moves.empty()) return;
     const Move& m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random_)];
+    if (m.gives) ++givesTaken_;
+    if (m.kind == Move::Kind::Carry) placed_.insert(m.name);
     const double frame = driver_.frameSeconds();
     Gesture g;
     switch (m.kind) {
@@ -83,16 +144,14 @@ void Autoplayer::chooseGesture(const std::vector<Move>& moves, double now) {
         case Move::Kind::Carry:
             g = Gesture::drag("drag " + m.name, m.from, m.to, uniform(kDragLeast, kDragMost), frame);
             break;
-        // A stirring or a grating is held longer than a carry: a few turns or strokes at a hand's pace.
         case Move::Kind::Circle:
-            g = Gesture::circle("stir " + m.name, m.from, m.zone, kTurns, uniform(kStirLeast, kStirMost),
-                                frame);
-            break;
         case Move::Kind::Sweep:
-            g = Gesture::sweep("sweep " + m.name, m.from, m.zone, kStrokes, uniform(kStirLeast, kStirMost),
-                               frame);
+        case Move::Kind::Hold:
+            g = continuous(m, m.from);
             break;
     }
+    continuing_ = m.kind == Move::Kind::Circle || m.kind == Move::Kind::Sweep || m.kind == Move::Kind::Hold;
+    if (continuing_) continued_ = m;
     if (m.ordersDish) orderedAt_ = now;
     nextGestureAt_ = now + g.seconds() + uniform(kPauseLeast, kPauseMost);
     if (onGesture) onGesture(g);
@@ -112,6 +171,7 @@ void Autoplayer::frame() {
         if (offersSeen_.insert(reader_.offerDigest()).second) progressAt_ = now;
         if (now >= nextGestureAt_ && !moves.empty()) chooseGesture(moves, now);
     }
+    goOnWhileHeld(now);
     player_.feed(driver_, now);
 
     if (!stuck_ && now - progressAt_ >= options_.stuckSeconds) {

@@ -68,6 +68,9 @@ private:
     void noteScreen(const std::string& screen, double now);
     void chooseGesture(const std::vector<Move>& moves, double now);
     double uniform(double low, double high);
+    Gesture continuous(const Move& m, eng::Vec2 from);
+    std::vector<Move> decorating(const std::vector<Move>& moves);
+    void goOnWhileHeld(double now);
 
     sim::GameDriver& driver_;
     Options options_;
@@ -75,9 +78,13 @@ private:
     ScreenReader reader_;
     GesturePlayer player_;
     double nextGestureAt_ = 0;
+    bool continuing_ = false;  // the gesture under way is a stirring, a grating or a spraying
+    Move continued_;
 
     std::string screen_;
     std::unordered_set<std::uint64_t> offersSeen_;  // on this screen since it started
+    std::unordered_set<std::string> placed_;        // carried once on this screen
+    int givesTaken_ = 0, givesWanted_ = 1;
     double progressAt_ = 0;
     bool stuck_ = false;
     std::string stuckScreen_;

@@ -90,6 +90,31 @@ Gesture Gesture::sweep(std::string what, eng::Vec2 from, eng::Rect zone, int str
     return g;
 }
 
+Gesture Gesture::hold(std::string what, eng::Vec2 from, eng::Rect zone, double seconds, double frame) {
+    Gesture g{std::move(what), {}};
+    const eng::Vec2 centre = middle(zone);
+    const double approach = seconds * kApproachShare;
+    g.steps.push_back({0.0, TouchStep::Phase::Down, from});
+    addMoves(g, kSettle, approach, frame, [&](double t) { return lerp(from, centre, t); });
+    // A hand held still trembles a little.
+    constexpr float kTremble = 1.5f;
+    addMoves(g, kSettle + approach, seconds - approach - kSettle, frame, [&](double t) {
+        return eng::Vec2{static_cast<float>(centre.x + kTremble * std::sin(t * 40.0)),
+                         static_cast<float>(centre.y + kTremble * std::cos(t * 29.0))};
+    });
+    g.steps.push_back({seconds, TouchStep::Phase::Up, g.steps.back().point});
+    return g;
+}
+
+void GesturePlayer::goOnWith(const Gesture& more, double now) {
+    gesture_.steps.resize(next_);
+    const double offset = now - started_;
+    for (const TouchStep& s : more.steps) {
+        if (s.phase == TouchStep::Phase::Down) continue;
+        gesture_.steps.push_back({offset + s.at, s.phase, s.point});
+    }
+}
+
 void GesturePlayer::start(Gesture gesture, double now) {
     gesture_ = std::move(gesture);
     next_ = 0;

@@ -37,6 +37,8 @@ struct Gesture {
     // Down at `from`, carried into `zone`, back and forth across it `strokes` times over `seconds`, up.
     static Gesture sweep(std::string what, eng::Vec2 from, eng::Rect zone, int strokes, double seconds,
                          double frame);
+    // Down at `from`, carried into `zone`'s middle and kept there, as still as a hand, over `seconds`, up.
+    static Gesture hold(std::string what, eng::Vec2 from, eng::Rect zone, double seconds, double frame);
 };
 
 // Plays one gesture at a time: each frame, the touches that are due go to the driver.
@@ -49,6 +51,14 @@ public:
     // Lets go at once where the finger is (a run that stops mid-gesture leaves nothing held).
     void cancel(sim::GameDriver& driver);
     const Gesture& current() const { return gesture_; }
+    // Where the finger last touched.
+    eng::Vec2 fingerAt() const { return last_; }
+    // Whether the finger is down and its next touch lets go.
+    bool aboutToLetGo() const {
+        return down_ && busy() && gesture_.steps[next_].phase == TouchStep::Phase::Up;
+    }
+    // Instead of letting go, the finger goes on with `more` (its touch down left out) from `now`.
+    void goOnWith(const Gesture& more, double now);
 
 private:
     Gesture gesture_;

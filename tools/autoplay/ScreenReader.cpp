@@ -122,6 +122,15 @@ std::vector<Move> ScreenReader::read(double now) {
     }
     watched_.swap(seenThisFrame_);
 
+    // Where something is given to place (stickers), the next button is offered beside it: how much
+    // to place is the player's choice.
+    const bool gives = std::any_of(moves.begin(), moves.end(), [](const Move& m) { return m.gives; });
+    for (Move& m : moves) {
+        if (gives && m.name == "next") {
+            m.finishes = true;
+            m.rank = 0;
+        }
+    }
     // While a popup is open only its buttons count; a popup's button outranks the room behind it.
     if (!moves.empty()) {
         const int best = std::min_element(moves.begin(), moves.end(), [](const Move& a, const Move& b) {
@@ -134,6 +143,7 @@ std::vector<Move> ScreenReader::read(double now) {
     for (const Move& m : moves) digest = mix(mix(digest, m.name), static_cast<std::uint64_t>(m.kind));
     if (layer) {
         const drag::DragBoard& board = layer->draggables();
+        if (board.hasQuestion()) digest = mix(mix(digest, board.question().asked), board.question().answered);
         for (std::size_t i = 0; i < board.size(); ++i) {
             const drag::DraggableInfo info = board.info(i);
             const std::uint64_t flags = (info.takesTouches ? 1u : 0u) | (info.preparesFirst ? 2u : 0u) |
@@ -151,6 +161,23 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
     auto* layer = dynamic_cast<SceneBase*>(eng::probe::runningLayer());
     const drag::DragBoard& board = layer->draggables();
     if (board.heldIndex() >= 0) return;
+    // A question is answered one button at a time: the next character the screen has not shown
+    // answered yet.
+    if (board.hasQuestion()) {
+        const drag::QuestionInfo question = board.question();
+        std::size_t done = question.answered.size();
+        if (question.asked.compare(0, done, question.answered) != 0) done = 0;
+        if (done < question.asked.size()) {
+            const std::string button = question.buttonPrefix + question.asked[done];
+            for (const eng::MenuItem* item : layer->enabledButtons()) {
+                if (item->getName() != button) continue;
+                const eng::Rect box = eng::probe::worldBoundingBox(item);
+                const eng::Vec2 at{box.midX(), box.midY()};
+                moves.push_back({Move::Kind::Tap, button, at, at, {}, false, 0});
+                break;
+            }
+        }
+    }
     for (std::size_t i = 0; i < board.tapCount(); ++i) {
         const drag::TapInfo tap = board.tapInfo(i);
         if (!tap.takesTouches || !tap.node) continue;
@@ -165,9 +192,18 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
             moves.push_back({Move::Kind::Tap, info.name, from, from, {}, false, 0});
             continue;
         }
+        if (info.motion == drag::Motion::Tap) {
+            Move give{Move::Kind::Tap, info.name, from, from, {}, false, 0};
+            give.gives = true;
+            moves.push_back(give);
+            continue;
+        }
+        // A strip scrolled by a sweep over itself is a way to find what it gives, not work.
+        if (info.motion == drag::Motion::Sweep && info.zone == info.node) continue;
         if (info.motion != drag::Motion::Carry && info.zone) {
-            const Move::Kind kind =
-                info.motion == drag::Motion::Sweep ? Move::Kind::Sweep : Move::Kind::Circle;
+            const Move::Kind kind = info.motion == drag::Motion::Sweep  ? Move::Kind::Sweep
+                                    : info.motion == drag::Motion::Hold ? Move::Kind::Hold
+                                                                        : Move::Kind::Circle;
             const eng::Rect zone = eng::probe::worldBoundingBox(info.zone);
             moves.push_back({kind, info.name, from, {zone.midX(), zone.midY()}, zone, false, 0});
             continue;

@@ -18,6 +18,7 @@ struct Move {
         Carry,   // take at `from`, let go at `to`
         Circle,  // take at `from`, round and round inside `zone`
         Sweep,   // take at `from`, back and forth across `zone`
+        Hold,    // take at `from`, kept over `zone`
     };
     Kind kind = Kind::Tap;
     std::string name;  // "play", "customer at the door", "toast"
@@ -26,6 +27,8 @@ struct Move {
     eng::Rect zone;
     bool ordersDish = false;  // the order popup's cook button: the customer's order starts here
     int rank = 0;             // where several kinds are offered, only the lowest rank is
+    bool gives = false;       // a touch that gives a thing to place (a strip's icon: a sticker)
+    bool finishes = false;    // the next button, offered beside things a player may still do
 };
 
 class ScreenReader {
