@@ -21,6 +21,17 @@ std::unique_ptr<eng::HeadlessPlatform> makePlatform() {
     return p;
 }
 
+// One touch (began and end) in every measured frame.
+void touchEveryFrame(benchmark::State& state, eng::HeadlessPlatform& platform) {
+    platform.step();
+    eng::Director* director = eng::Director::getInstance();
+    for (auto _ : state) {
+        director->queueTouchBegan(0, {500, 300});
+        director->queueTouchEnded(0, {500, 300});
+        platform.step();
+    }
+}
+
 void BM_FrameWith1000SequencesInRepeatForever(benchmark::State& state) {
     auto platform = makePlatform();
     eng::Scene* scene = eng::Scene::create();
@@ -62,15 +73,48 @@ void BM_TouchThrough300NodesAndTwoMenus(benchmark::State& state) {
         }
         layer->addChild(menu, 1);
     }
-    platform->step();
-    eng::Director* director = eng::Director::getInstance();
-    for (auto _ : state) {
-        director->queueTouchBegan(0, {500, 300});
-        director->queueTouchEnded(0, {500, 300});
-        platform->step();
-    }
+    touchEveryFrame(state, *platform);
 }
 BENCHMARK(BM_TouchThrough300NodesAndTwoMenus)->Unit(benchmark::kMicrosecond);
+
+// A scene of 30,000 nodes (300 groups of 100) with a layer listener and two menus: one frame with
+// a touch's began and end, against BM_FrameOf30000Nodes, the same frame without: the difference is
+// what finding the touch's listeners costs.
+eng::Scene* build30000NodeScene() {
+    eng::Scene* scene = eng::Scene::create();
+    eng::Director::getInstance()->runWithScene(scene);
+    auto* layer = eng::Layer::create();
+    scene->addChild(layer);
+    for (int g = 0; g < 300; ++g) {
+        auto* group = eng::Node::create();
+        layer->addChild(group);
+        for (int i = 0; i < 100; ++i) group->addChild(eng::Node::create());
+    }
+    auto* listener = eng::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](eng::Touch*) { return true; };
+    layer->addEventListener(listener);
+    for (int m = 0; m < 2; ++m) {
+        auto* menu = eng::Menu::create();
+        menu->addItem(eng::MenuItemImage::create("gfx/bench/1.png", "gfx/bench/2.png"));
+        layer->addChild(menu, 1);
+    }
+    return scene;
+}
+
+void BM_FrameOf30000Nodes(benchmark::State& state) {
+    auto platform = makePlatform();
+    build30000NodeScene();
+    platform->step();
+    for (auto _ : state) platform->step();
+}
+BENCHMARK(BM_FrameOf30000Nodes)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOf30000NodesWithATouch(benchmark::State& state) {
+    auto platform = makePlatform();
+    build30000NodeScene();
+    touchEveryFrame(state, *platform);
+}
+BENCHMARK(BM_FrameOf30000NodesWithATouch)->Unit(benchmark::kMicrosecond);
 
 void BM_Build300SpriteSceneFromTheManifest(benchmark::State& state) {
     auto platform = makePlatform();

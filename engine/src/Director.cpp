@@ -39,10 +39,21 @@ public:
     std::vector<Claim> claims;
     std::map<int, Touch> touches;
 
-    // Listeners of `scene` in priority order: the node drawn on top first.
+    // Listeners of `scene` in priority order: the node drawn on top first. Only the nodes holding
+    // listeners are looked at, so a touch costs the same in a large tree as in a small one.
     static std::vector<RefPtr<EventListener>> listenersOf(Scene* scene, EventListener::Type type) {
+        std::vector<std::vector<Node*>> paths;
+        for (Node* holder : Node::nodesWithListeners()) {
+            std::vector<Node*> path = pathFromRoot(holder);
+            if (path.front() == scene) paths.push_back(std::move(path));
+        }
+        std::sort(paths.begin(), paths.end(), drawnBefore);
         std::vector<RefPtr<EventListener>> out;
-        collect(scene, type, out);
+        for (const auto& path : paths) {
+            for (const auto& l : path.back()->getEventListeners()) {
+                if (l->type() == type) out.push_back(l);
+            }
+        }
         std::reverse(out.begin(), out.end());
         return out;
     }
@@ -52,16 +63,31 @@ public:
     }
 
 private:
-    // Drawing order: children with z < 0, the node, children with z >= 0.
-    static void collect(Node* node, EventListener::Type type, std::vector<RefPtr<EventListener>>& out) {
-        const auto& children = node->getChildren();
-        std::size_t i = 0;
-        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-            collect(children[i].get(), type, out);
-        for (const auto& l : node->getEventListeners()) {
-            if (l->type() == type) out.push_back(l);
+    // The node's ancestors from its root down to it; a stencil's subtree, drawn apart from the
+    // children, holds no listeners that count (the path then starts at the stencil).
+    static std::vector<Node*> pathFromRoot(Node* node) {
+        std::vector<Node*> path{node};
+        for (Node* parent = node->getParent(); parent; parent = parent->getParent()) {
+            if (parent->getStencil() == path.back() && !isChild(parent, path.back())) break;
+            path.push_back(parent);
         }
-        for (; i < children.size(); ++i) collect(children[i].get(), type, out);
+        std::reverse(path.begin(), path.end());
+        return path;
+    }
+    static bool isChild(Node* parent, Node* node) {
+        const auto& children = parent->getChildren();
+        return std::any_of(children.begin(), children.end(), [&](const auto& c) { return c.get() == node; });
+    }
+    // Drawing order: children with z < 0, the node, children with z >= 0; siblings by (z, arrival).
+    static bool drawnBefore(const std::vector<Node*>& a, const std::vector<Node*>& b) {
+        std::size_t i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+        if (i == a.size() && i == b.size()) return false;
+        if (i == a.size()) return b[i]->getLocalZOrder() >= 0;  // a holds b
+        if (i == b.size()) return a[i]->getLocalZOrder() < 0;   // b holds a
+        if (a[i]->getLocalZOrder() != b[i]->getLocalZOrder())
+            return a[i]->getLocalZOrder() < b[i]->getLocalZOrder();
+        return a[i]->getArrivalOrder() < b[i]->getArrivalOrder();
     }
 };
 

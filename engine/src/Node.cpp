@@ -14,6 +14,10 @@ namespace eng {
 
 namespace {
 unsigned long long g_arrival = 0;
+std::vector<Node*>& listenerHolders() {
+    static std::vector<Node*> holders;
+    return holders;
+}
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 }  // namespace
 
@@ -28,6 +32,8 @@ Node::~Node() {
     for (auto& a : actions_) a->finished = true;
     for (auto& child : children_) child->parent_ = nullptr;
     for (auto& l : listeners_) l->setOwner(nullptr);
+    listeners_.clear();
+    updateListenerSlot();
 }
 
 void Node::setPosition(Vec2 p) {
@@ -310,6 +316,7 @@ void Node::addEventListener(EventListener* listener) {
     if (!listener) return;
     listener->setOwner(this);
     listeners_.emplace_back(listener);
+    updateListenerSlot();
 }
 
 void Node::removeEventListener(EventListener* listener) {
@@ -317,11 +324,30 @@ void Node::removeEventListener(EventListener* listener) {
     if (it == listeners_.end()) return;
     (*it)->setOwner(nullptr);
     listeners_.erase(it);
+    updateListenerSlot();
 }
 
 void Node::removeAllEventListeners() {
     for (auto& l : listeners_) l->setOwner(nullptr);
     listeners_.clear();
+    updateListenerSlot();
+}
+
+const std::vector<Node*>& Node::nodesWithListeners() {
+    return listenerHolders();
+}
+
+void Node::updateListenerSlot() {
+    auto& holders = listenerHolders();
+    if (!listeners_.empty() && listenerSlot_ == kNoSlot) {
+        listenerSlot_ = holders.size();
+        holders.push_back(this);
+    } else if (listeners_.empty() && listenerSlot_ != kNoSlot) {
+        holders[listenerSlot_] = holders.back();
+        holders[listenerSlot_]->listenerSlot_ = listenerSlot_;
+        holders.pop_back();
+        listenerSlot_ = kNoSlot;
+    }
 }
 
 }  // namespace eng

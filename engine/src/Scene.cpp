@@ -7,6 +7,12 @@
 namespace eng {
 
 namespace {
+// Whether the node is still in `scene`'s tree: its root is the scene (no cast needed to know).
+bool within(const Node* node, const Scene* scene) {
+    while (node->getParent()) node = node->getParent();
+    return node == scene;
+}
+
 void collect(Node* node, std::vector<RefPtr<Node>>& out) {
     out.emplace_back(node);
     if (Node* stencil = node->getStencil()) collect(stencil, out);
@@ -31,12 +37,11 @@ void Scene::advance(double dt, unsigned long long updateSerial) {
     const std::size_t end = nodes.size();
     for (std::size_t i = base; i < end; ++i) {
         Node* n = nodes[i].get();
-        if (n->hasActionsOrSchedules() && n->getScene() == this)
-            n->advanceActionsAndSchedules(dt, updateSerial);
+        if (n->hasActionsOrSchedules() && within(n, this)) n->advanceActionsAndSchedules(dt, updateSerial);
     }
     for (std::size_t i = base; i < end; ++i) {
         Node* n = nodes[i].get();
-        if (n->getScene() == this) n->updateSelf(static_cast<float>(dt));
+        if (within(n, this)) n->updateSelf(static_cast<float>(dt));
     }
     nodes.resize(base);
 }

@@ -97,6 +97,7 @@ PictureSizes::Lookup PictureSizes::lookup(const std::string& path) {
 }
 
 Texture* TextureCache::addImage(const std::string& path) {
+    requested_.insert(path);
     auto it = textures_.find(path);
     if (it != textures_.end()) return it->second.get();
     const auto found = sizes_.lookup(path);

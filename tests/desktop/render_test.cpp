@@ -270,3 +270,28 @@ TEST_F(RenderTest, Render_MissingPictureDrawsACheckerAndIsReportedOnce) {
     EXPECT_EQ(reports, 1);
     EXPECT_NE(pixel(200, 200), kBlack);
 }
+
+// Pictures a screen holds only in sprite frames, animations or not-yet-added sprites are on the GPU
+// before its first frame, whether it starts at once or comes in through a fade.
+TEST_F(RenderTest, Render_EveryPictureOfAScreenIsLoadedBeforeItsFirstFrame) {
+    openWindow();
+    const std::string sheet = solid("sheet", kRed, 64, 32), later = solid("later", kGreen),
+                      faded = solid("faded", kBlue);
+    auto* scene = runScene();
+    eng::RefPtr<eng::Animation> animation(
+        eng::Animation::create({eng::SpriteFrame::create(sheet, eng::Rect(0, 0, 32, 32)),
+                                eng::SpriteFrame::create(sheet, {32, 0, 32, 32})},
+                               0.1f));
+    eng::RefPtr<Sprite> notYetShown(Sprite::create(later));
+    sprite(later, {100, 100}, scene)->setVisible(false);
+    frame();
+    auto* cache = eng::Director::getInstance()->getTextureCache();
+    EXPECT_NE(cache->find(sheet)->backendHandle, nullptr) << "a sheet only animations use";
+    EXPECT_NE(notYetShown->getTexture()->backendHandle, nullptr) << "a sprite not in the tree yet";
+
+    auto* next = eng::Scene::create();
+    eng::RefPtr<eng::SpriteFrame> frameOfNext(eng::SpriteFrame::create(faded, eng::Rect(0, 0, 16, 16)));
+    eng::Director::getInstance()->replaceSceneWithFade(next, 0.5f);
+    frames(40);
+    EXPECT_NE(frameOfNext->getTexture()->backendHandle, nullptr) << "the incoming scene's frames";
+}

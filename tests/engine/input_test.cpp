@@ -2,6 +2,7 @@
 
 #include "EngineTest.h"
 #include "engine/Action.h"
+#include "engine/ClippingNode.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
 
@@ -205,3 +206,49 @@ TEST_F(InputTest, Touch_AnActionItStartsAdvancesInThatFrame) {
 }
 
 }  // namespace
+
+// Listeners are asked in reverse drawing order across the whole tree: children with z < 0 under
+// their parent, siblings by z-order then arrival (a new z-order is a new arrival), two listeners
+// of one node in the order they were added; a stencil's listeners and a removed node's count not.
+TEST_F(InputTest, ListenersAreAskedTopFirstInDrawingOrder) {
+    Node* back = Node::create();    // z -1 under the layer: below the layer itself
+    Node* front = Node::create();   // z 2
+    Node* middle = Node::create();  // z 1, later raised to 3
+    Node* inFront = Node::create();
+    Node* behindFront = Node::create();
+    layer->addChild(back, -1);
+    layer->addChild(front, 2);
+    layer->addChild(middle, 1);
+    front->addChild(inFront, 0);
+    front->addChild(behindFront, -4);
+    Node* gone = Node::create();
+    layer->addChild(gone, 9);
+    auto* clip = ClippingNode::create(Node::create());
+    layer->addChild(clip, 8);
+    for (auto [node, name] :
+         std::initializer_list<std::pair<Node*, const char*>>{{back, "back"},
+                                                              {front, "front"},
+                                                              {middle, "middle"},
+                                                              {inFront, "inFront"},
+                                                              {behindFront, "behindFront"},
+                                                              {layer, "layer"},
+                                                              {gone, "gone"},
+                                                              {clip->getStencil(), "stencil"}}) {
+        rec.attach(node, name, false, false);
+    }
+    rec.attach(front, "front2", false, false);
+    gone->removeFromParent();
+    platform->touchDown({10, 10}, 0);
+    step();
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"inFront:began0", "front2:began0", "front:began0",
+                                                 "behindFront:began0", "middle:began0", "layer:began0",
+                                                 "back:began0"}));
+    rec.log.clear();
+    middle->setLocalZOrder(3);
+    platform->touchUp({10, 10}, 0);
+    platform->touchDown({10, 10}, 1);
+    step();
+    EXPECT_EQ(rec.log,
+              (std::vector<std::string>{"middle:began1", "inFront:began1", "front2:began1", "front:began1",
+                                        "behindFront:began1", "layer:began1", "back:began1"}));
+}

@@ -97,6 +97,8 @@ public:
     Scene* getRunningScene() const { return running_.get(); }
     bool isInTransition() const { return outgoing_ != nullptr; }
     bool hasPendingReplacement() const { return pending_.scene != nullptr; }
+    // The scene that replaces the running one at the start of the next frame, if any.
+    Scene* getPendingScene() const { return pending_.scene.get(); }
     // Whether `scene` is one the director currently advances.
     bool isSceneRunning(const Scene* scene) const {
         return scene && (scene == running_.get() || scene == outgoing_.get());

@@ -82,6 +82,9 @@ public:
     const std::string& getName() const { return name_; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return zOrder_; }
+    // When the node last took its place among its siblings (added, or given a new z-order); with
+    // the z-order it decides the drawing order: (z-order, arrival).
+    unsigned long long getArrivalOrder() const { return arrival_; }
 
     // --- tree
     void addChild(Node* child);
@@ -136,6 +139,9 @@ public:
     void removeEventListener(EventListener* listener);
     void removeAllEventListeners();
     const std::vector<RefPtr<EventListener>>& getEventListeners() const { return listeners_; }
+    // Engine internals: every live node that holds a listener, in no order (input finds its
+    // listeners here rather than in the whole tree).
+    static const std::vector<Node*>& nodesWithListeners();
 
     // A node that belongs to this one without being a child (a clipping node's stencil).
     virtual Node* getStencil() const { return nullptr; }
@@ -186,6 +192,10 @@ private:
     std::vector<RefPtr<Action>> actions_;
     std::vector<Schedule> schedules_;
     std::vector<RefPtr<EventListener>> listeners_;
+    // This node's place in nodesWithListeners() while it holds listeners.
+    std::size_t listenerSlot_ = kNoSlot;
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    void updateListenerSlot();
 };
 
 }  // namespace eng

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Picture.h"
@@ -87,10 +89,14 @@ public:
     std::size_t count() const { return textures_.size(); }
     // How many times the cache has been emptied (diagnostics for tests).
     int purgeCount() const { return purges_; }
+    // The paths asked for since the last call, each once: what a screen being built will draw
+    // (its sprites, sprite frames, animations and particles), so a renderer can load it up front.
+    std::set<std::string> takeRequested() { return std::exchange(requested_, {}); }
     PictureSizes& sizes() { return sizes_; }
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::set<std::string> requested_;
     PictureSizes sizes_;
     int purges_ = 0;
 };

@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -115,6 +116,7 @@ GlRenderer::GlRenderer(std::filesystem::path placeholderRoot)
     : placeholderRoot_(std::move(placeholderRoot)) {}
 
 GlRenderer::~GlRenderer() {
+    preload_.reset();
     if (!gContextAlive) return;
     if (program_) glDeleteProgram(program_);
     GLuint buffers[2] = {vbo_, ibo_};
@@ -202,6 +204,7 @@ bool GlRenderer::init() {
 }
 
 void GlRenderer::contextLost() {
+    preload_.reset();
     gContextAlive = false;
     ready_ = false;
 }
@@ -258,6 +261,11 @@ void GlRenderer::adopt(Texture* texture, unsigned id) {
 unsigned GlRenderer::textureFor(Texture* texture) {
     if (!texture) return whiteTexture_;
     if (texture->backendHandle) return static_cast<GlTexture*>(texture->backendHandle)->id;
+#ifndef NDEBUG
+    if (loadedScene_ && lateReported_.insert(texture->path()).second)
+        reportWarning("picture " + texture->path() +
+                      " was first asked for after its screen was loaded: decoded while drawing");
+#endif
     adopt(texture, loadTexture(texture));
     return static_cast<GlTexture*>(texture->backendHandle)->id;
 }
@@ -298,74 +306,134 @@ std::uint64_t decodeCost(const std::filesystem::path& file) {
 
 }  // namespace
 
-void GlRenderer::preloadTextures(Scene* scene) {
-    // Every picture the new scene shows, decoded on several threads at once within a memory budget;
-    // only the upload, which needs the GL context, stays on this thread.
+// The pictures of one scene, decoded on worker threads while earlier frames go on; each is
+// uploaded on this thread, which owns the GL context, as soon as its decode is done.
+struct GlRenderer::Preload {
+    struct Job {
+        RefPtr<Texture> texture;
+        std::optional<std::filesystem::path> file;
+        DecodedPicture picture;
+        std::atomic<bool> decoded{false};
+        bool uploaded = false;
+    };
+    Scene* scene = nullptr;
+    std::vector<std::unique_ptr<Job>> jobs;
+    DecodeBudget budget;
+    std::vector<std::thread> workers;
+
+    ~Preload() { join(); }
+    void join() {
+        for (auto& worker : workers) worker.join();
+        workers.clear();
+    }
+};
+
+void GlRenderer::beginPreload(Scene* scene) {
+    finishPreload();
+    // Every picture the scene can show: what its tree draws now, and every picture asked for while it
+    // was built (sprite frames, animations, particles' pictures, sprites not yet added).
     std::set<Texture*> wanted;
     std::vector<Node*> stack{scene};
     while (!stack.empty()) {
         Node* node = stack.back();
         stack.pop_back();
-        Texture* t = nullptr;
-        if (auto* sprite = dynamic_cast<Sprite*>(node)) t = sprite->getTexture();
-        if (auto* timer = dynamic_cast<ProgressTimer*>(node); timer && timer->getSprite())
-            t = timer->getSprite()->getTexture();
-        if (auto* particles = dynamic_cast<ParticleSystem*>(node)) t = particles->getTexture();
-        if (t && !t->backendHandle) wanted.insert(t);
+        if (Texture* t = pictureOf(node); t && !t->backendHandle) wanted.insert(t);
         if (Node* stencil = node->getStencil()) stack.push_back(stencil);
         for (const auto& child : node->getChildren()) stack.push_back(child.get());
     }
-    struct Job {
-        Texture* texture;
-        std::optional<std::filesystem::path> file;
-        DecodedPicture picture;
-    };
-    std::vector<Job> jobs;
-    for (Texture* t : wanted) jobs.push_back({t, fileFor(t), {}});
+    auto* cache = Director::getInstance()->getTextureCache();
+    for (const auto& path : cache->takeRequested()) {
+        if (Texture* t = cache->find(path); t && !t->backendHandle) wanted.insert(t);
+    }
+    preload_ = std::make_unique<Preload>();
+    preload_->scene = scene;
+    for (Texture* t : wanted) {
+        auto job = std::make_unique<Preload::Job>();
+        job->texture = t;
+        job->file = fileFor(t);
+        preload_->jobs.push_back(std::move(job));
+    }
+    auto& jobs = preload_->jobs;
     if (jobs.empty()) return;
-    DecodeBudget budget;
-    auto decode = [&budget](Job& job) {
-        if (!job.file) return;
-        const std::uint64_t cost = decodeCost(*job.file);
-        budget.acquire(cost);
-        // Nothing may escape a worker: running out of memory is one more failed decode.
-        try {
-            job.picture = decodePictureFile(*job.file);
-        } catch (...) {
-            job.picture = DecodedPicture{};
-            job.picture.problem = "out of memory while decoding";
+    auto decode = [&budget = preload_->budget](Preload::Job& job) {
+        if (job.file) {
+            const std::uint64_t cost = decodeCost(*job.file);
+            budget.acquire(cost);
+            // Nothing may escape a worker: running out of memory is one more failed decode.
+            try {
+                job.picture = decodePictureFile(*job.file);
+            } catch (...) {
+                job.picture = DecodedPicture{};
+                job.picture.problem = "out of memory while decoding";
+            }
+            budget.release(cost);
         }
-        budget.release(cost);
+        job.decoded.store(true, std::memory_order_release);
     };
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A web page without shared memory has this one thread: decode here.
-    for (Job& job : jobs) decode(job);
+    for (auto& job : jobs) decode(*job);
 #else
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
                                                         std::min<std::size_t>(8, jobs.size()));
-    std::vector<std::thread> threads;
     for (std::size_t w = 0; w < workers; ++w) {
-        threads.emplace_back([&jobs, &decode, w, workers] {
-            for (std::size_t i = w; i < jobs.size(); i += workers) decode(jobs[i]);
+        preload_->workers.emplace_back([&jobs, decode, w, workers] {
+            for (std::size_t i = w; i < jobs.size(); i += workers) decode(*jobs[i]);
         });
     }
-    for (auto& thread : threads) thread.join();
 #endif
-    for (Job& job : jobs) {
-        adopt(job.texture, job.file ? loadTexture(job.texture, &job.picture) : 0);
-        job.picture.rgba.reset();  // one decoded picture held at a time from here on
+}
+
+void GlRenderer::uploadDecoded() {
+    if (!preload_) return;
+    for (auto& job : preload_->jobs) {
+        if (job->uploaded || !job->decoded.load(std::memory_order_acquire)) continue;
+        job->uploaded = true;
+        // Drawn already (a picture the scene before shares): this decode is not needed.
+        if (!job->texture->backendHandle)
+            adopt(job->texture.get(), job->file ? loadTexture(job->texture.get(), &job->picture) : 0);
+        job->picture.rgba.reset();  // pixels are not kept once they are on the GPU
     }
+}
+
+void GlRenderer::finishPreload() {
+    if (!preload_) return;
+    preload_->join();
+    uploadDecoded();
+    preload_.reset();
 #ifdef __GLIBC__
     // What the decode threads freed goes back to the system, not into a pool that only grows.
     malloc_trim(0);
 #endif
 }
 
+Texture* GlRenderer::pictureOf(Node* node) {
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) return sprite->getTexture();
+    if (auto* timer = dynamic_cast<ProgressTimer*>(node); timer && timer->getSprite())
+        return timer->getSprite()->getTexture();
+    if (auto* particles = dynamic_cast<ParticleSystem*>(node)) return particles->getTexture();
+    return nullptr;
+}
+
 void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     if (!ready_) return;
     drawCalls_ = 0;
     quads_ = 0;
-    if (scene && scene != lastScene_) preloadTextures(scene);
+    // The next scene's pictures start decoding as soon as it exists (built for a hand-over, or coming
+    // in through a fade), and are all on the GPU before its first frame.
+    auto* director = Director::getInstance();
+    Scene* next = director->getPendingScene() ? director->getPendingScene() : director->getRunningScene();
+    if (next && next != lastScene_ && next != scene && (!preload_ || preload_->scene != next))
+        beginPreload(next);
+    if (scene && scene != lastScene_) {
+        if (!preload_ || preload_->scene != scene) beginPreload(scene);
+        finishPreload();
+        // Whatever was added to it since its decode began.
+        beginPreload(scene);
+        finishPreload();
+        loadedScene_ = scene;
+    }
+    uploadDecoded();
     lastScene_ = scene;
     designHeight_ = fbHeight_ * kDesignWidth / static_cast<float>(std::max(fbWidth_, 1));
 

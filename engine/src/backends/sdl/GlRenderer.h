@@ -3,11 +3,15 @@
 // GLSL subset, vertex arrays, stencil and scissor), so that the same code can serve a phone.
 //
 // Consecutive quads with the same texture, blend mode and alpha test are drawn in one call.
-// Textures are loaded on first draw: the real picture under the asset root, else the generated
-// placeholder, else a checker pattern (reported once per path).
+// Every picture a scene can draw is decoded on worker threads from the moment the scene exists and
+// uploaded before its first frame: the real picture under the asset root, else the generated
+// placeholder, else a checker pattern (reported once per path). A picture first asked for later
+// is loaded when drawn (reported once in debug builds).
 
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,7 +69,14 @@ private:
     std::optional<std::filesystem::path> placeholderFor(const Texture* texture) const;
     // Gives the texture its GL name (0: nothing to draw, the checker pattern, reported once).
     void adopt(Texture* texture, unsigned id);
-    void preloadTextures(Scene* scene);
+    struct Preload;
+    // Starts decoding, on worker threads, every picture `scene` can draw that is not on the GPU yet.
+    void beginPreload(Scene* scene);
+    // Uploads the pictures whose decode is done.
+    void uploadDecoded();
+    // Waits for the decodes under way and uploads them.
+    void finishPreload();
+    static Texture* pictureOf(Node* node);
     void visit(Node* node, const Transform& parentWorld);
     void visitChildren(Node* node, const Transform& world, bool drawSelfBetween);
     void drawSelf(Node* node, const Transform& world);
@@ -105,6 +116,10 @@ private:
     float stencilThreshold_ = -1.f;
     int drawCalls_ = 0, quads_ = 0;
     Scene* lastScene_ = nullptr;
+    // The last scene whose pictures were all loaded before its first frame.
+    Scene* loadedScene_ = nullptr;
+    std::unique_ptr<Preload> preload_;
+    std::set<std::string> lateReported_;
     bool ready_ = false;
     bool showHitBoxes_ = false;
     struct HitBox {

@@ -29,7 +29,7 @@ namespace eng {
 
 namespace {
 
-// Frames whose CPU time --measure keeps for its median and 95th percentile.
+// Frames whose CPU time --measure keeps for its median, 95th and 99th percentiles.
 constexpr std::size_t kFrameSamples = 1u << 16;
 #ifdef __EMSCRIPTEN__
 // In a web page SDL's video is the page's canvas: there is no display to look for, and the page's
@@ -614,7 +614,7 @@ std::string SdlPlatform::statsReport() const {
         };
         out << "frames: " << s.frames << "\n"
             << "cpu ms per frame (update + draw submission): mean " << s.cpuMsTotal / s.frames << ", median "
-            << pct(0.5) << ", p95 " << pct(0.95) << ", max " << s.cpuMsMax << "\n"
+            << pct(0.5) << ", p95 " << pct(0.95) << ", p99 " << pct(0.99) << ", max " << s.cpuMsMax << "\n"
             << "draw calls per frame: mean " << static_cast<double>(s.drawCallsTotal) / s.frames << ", max "
             << s.drawCallsMax << "; quads per frame: mean " << static_cast<double>(s.quadsTotal) / s.frames
             << "\n";
