@@ -81,16 +81,19 @@ protected:
     // or the moves run out, then lifts the finger.
     void playGesture(const drag::DraggableInfo& info, int most = 2000) {
         const std::string& name = info.name;
-        const eng::Node* zone = info.zone;
-        const eng::Vec2 centre = screenPos(zone);
+        const eng::Vec2 centre = screenPos(info.zone);
+        const eng::Size size = info.zone->getBoundingBox().size;
+        const bool round = info.motion == drag::Motion::Circle;
+        // A sweep goes along the zone's longer side.
+        const bool across = size.width >= size.height;
         const float reach =
-            0.3f * std::min(zone->getBoundingBox().size.width, zone->getBoundingBox().size.height);
+            0.4f * (round ? std::min(size.width, size.height) : std::max(size.width, size.height));
         down(screenPos(info.node));
         for (int k = 0; k < most && held(name); ++k) {
             const float turn = 0.4f * static_cast<float>(k);
-            const bool round = info.motion == drag::Motion::Circle;
-            const eng::Vec2 offset = round ? eng::Vec2{reach * std::cos(turn), reach * std::sin(turn)}
-                                           : eng::Vec2{reach * std::sin(turn), 0};
+            const eng::Vec2 offset = round    ? eng::Vec2{reach * std::cos(turn), reach * std::sin(turn)}
+                                     : across ? eng::Vec2{reach * std::sin(turn), 0}
+                                              : eng::Vec2{0, reach * std::sin(turn)};
             move(centre + offset);
         }
         up(centre);
@@ -156,6 +159,7 @@ TEST_F(DragBoardTest, Draggables_AloneAreEnoughToPlayADragOnlyStep) {
         {4, "SceneMenu4BechamelEggMuffinStep4", "SceneMenu1BaconEggMuffinStep4"},
         {7, "SceneMenu7PastaCupStep3", "SceneMenu1BaconEggMuffinStep4"},
         {2, "SceneMenu2CheesyPuffCupStep1", "SceneMenu2CheesyPuffCupStep2"},
+        {3, "SceneMenu3BBQChickenCupStep1", "SceneMenu3BBQChickenCupStep3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
