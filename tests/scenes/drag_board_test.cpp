@@ -160,6 +160,7 @@ TEST_F(DragBoardTest, Draggables_AloneAreEnoughToPlayADragOnlyStep) {
         {7, "SceneMenu7PastaCupStep3", "SceneMenu1BaconEggMuffinStep4"},
         {2, "SceneMenu2CheesyPuffCupStep1", "SceneMenu2CheesyPuffCupStep2"},
         {3, "SceneMenu3BBQChickenCupStep1", "SceneMenu3BBQChickenCupStep3"},
+        {4, "SceneMenu4BechamelEggMuffinStep3", "SceneMenu4BechamelEggMuffinStep4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
