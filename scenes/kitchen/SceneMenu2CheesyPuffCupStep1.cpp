@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
@@ -90,7 +92,7 @@ constexpr float kParkRight = 850.f;
 constexpr float kParkAbove = 640.f;
 constexpr double kSlideSeconds = 1.0;
 
-constexpr int kUsedTag = 100;
+using kitchen::kUsedTag;
 constexpr int kHeldZ = 1;
 constexpr int kPhase1Ingredients = 3, kPhase2Ingredients = 4;
 constexpr double kBeforeRound2 = 3.0;
@@ -232,6 +234,7 @@ void SceneMenu2CheesyPuffCupStep1::buildScene() {
     spoon_ = addSprite(kSpoonBack, at(kSpoonAt.x, kSpoonAt.y));
     spoonFlour_ = attach(spoon_, kSpoonFlour, kSpoonFlourAt);
     spoonFront_ = attach(spoon_, kSpoonFront, kSpoonFrontAt);
+    declareDraggables();
 }
 
 void SceneMenu2CheesyPuffCupStep1::openScene() {
@@ -274,144 +277,61 @@ void SceneMenu2CheesyPuffCupStep1::step2Masuk() {
     }
 }
 
-// --- touches
+// --- what the player drags
 
-bool SceneMenu2CheesyPuffCupStep1::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->location;
-    auto free = [&p](const eng::Node* node) {
-        return node->getBoundingBox().containsPoint(p) && node->getNumberOfRunningActions() == 0;
+void SceneMenu2CheesyPuffCupStep1::declareDraggables() {
+    // Round 1 takes only what is not used yet; the spoon by its bowl or its front too. Round 2's
+    // jugs and shakers are taken whenever they stand still.
+    auto ingredient = [this](std::string name, eng::Sprite* node, eng::Sprite* shadow, int round,
+                             std::function<void()> poured) {
+        drag::DraggableDef def;
+        def.name = std::move(name);
+        def.node = node;
+        def.shadow = shadow;
+        def.pick.whileUnused = round == 1;
+        def.takesTouches = [this, round] { return phase == round; };
+        def.targets = {drag::onto(bowlBack_, [this, round, poured = std::move(poured)] {
+            ++stepCounter_;
+            poured();
+            if (round == 1) {
+                afterRound1Drop();
+            } else {
+                afterRound2Drop();
+            }
+        })};
+        return def;
     };
-    auto unused = [&free](const eng::Node* node) { return free(node) && node->getTag() != kUsedTag; };
-    if (phase == 1) {
-        const bool onSpoon = spoon_->getBoundingBox().containsPoint(p) ||
-                             spoonFront_->getBoundingBox().containsPoint(spoon_->convertToNodeSpace(p));
-        if (unused(cheese_)) {
-            take(Held::Cheese);
-        } else if (onSpoon && spoon_->getNumberOfRunningActions() == 0) {
-            take(Held::Spoon);
-        } else if (unused(egg_)) {
-            take(Held::Egg);
-            eggShadow_->setVisible(false);
-        }
-    } else if (phase == 2) {
-        if (free(milkJug_)) {
-            take(Held::Milk);
-            milkShadow_->setVisible(false);
-        } else if (free(salt_)) {
-            take(Held::Salt);
-            saltShadow_->setVisible(false);
-        } else if (free(pepper_)) {
-            take(Held::Pepper);
-            pepperShadow_->setVisible(false);
-        } else if (free(oilJug_)) {
-            take(Held::Oil);
-        }
-    } else if (phase == 3 && unused(mixer_)) {
-        // The mixer must have come down before it can be taken, or its slide would carry it off.
-        grabMixer();
-    }
-    return true;
+    drags().add(ingredient("cheese", cheese_, nullptr, 1, [this] { grateCheese(); }));
+    drag::DraggableDef spoon = ingredient("spoon", spoon_, nullptr, 1, [this] { pourFlour(); });
+    spoon.hit = [this](eng::Vec2 p) {
+        return spoon_->getBoundingBox().containsPoint(p) ||
+               spoonFront_->getBoundingBox().containsPoint(spoon_->convertToNodeSpace(p));
+    };
+    spoon.pick.whileUnused = false;
+    drags().add(spoon);
+    drags().add(ingredient("egg", egg_, eggShadow_, 1, [this] { crackEgg(); }));
+    drags().add(ingredient("milk", milkJug_, milkShadow_, 2, [this] { pourMilk(); }));
+    drags().add(ingredient("salt", salt_, saltShadow_, 2, [this] { shake(salt_); }));
+    drags().add(ingredient("pepper", pepper_, pepperShadow_, 2, [this] { shake(pepper_); }));
+    drags().add(ingredient("oil", oilJug_, nullptr, 2, [this] { pourOil(); }));
+
+    // The mixer, once it has come down, whisks round the bowl while it is held; letting go stops
+    // its sound, and the next touch takes it again.
+    drag::DraggableDef mixer;
+    mixer.name = "mixer";
+    mixer.node = mixer_;
+    mixer.lifts = false;
+    mixer.takesTouches = [this] { return phase == 3; };
+    mixer.onTake = [this](eng::Vec2) { grabMixer(); };
+    mixer.onMove = [this](eng::Vec2 p) { whisk(p); };
+    mixer.miss = drag::Miss::stay();
+    mixer.afterRelease = [this] { stopWhiskSound(); };
+    mixer.motion = drag::Motion::Circle;
+    mixer.zone = bowlBack_;
+    drags().add(mixer);
 }
 
-void SceneMenu2CheesyPuffCupStep1::take(Held what) {
-    held_ = what;
-    eng::Sprite* node = heldNode();
-    pickUp_ = node->getPosition();
-    node->setLocalZOrder(kHeldZ);
-}
-
-eng::Sprite* SceneMenu2CheesyPuffCupStep1::heldNode() const {
-    switch (held_) {
-        case Held::Cheese:
-            return cheese_;
-        case Held::Spoon:
-            return spoon_;
-        case Held::Egg:
-            return egg_;
-        case Held::Milk:
-            return milkJug_;
-        case Held::Salt:
-            return salt_;
-        case Held::Pepper:
-            return pepper_;
-        case Held::Oil:
-            return oilJug_;
-        case Held::Mixer:
-            return mixer_;
-        case Held::None:
-            break;
-    }
-    return nullptr;
-}
-
-void SceneMenu2CheesyPuffCupStep1::touchMoved(eng::Touch* touch) {
-    if (held_ == Held::Mixer) {
-        whisk(touch->location);
-    } else if (held_ != Held::None) {
-        heldNode()->setPosition(touch->location);
-    }
-}
-
-void SceneMenu2CheesyPuffCupStep1::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    stopWhiskSound();
-    if (held_ == Held::None) return;
-    if (held_ == Held::Mixer) {
-        // The grab ends with the finger that made it: a later touch must take the mixer again.
-        held_ = Held::None;
-        return;
-    }
-    if (phase == 1) {
-        dropPhase1();
-    } else {
-        dropPhase2();
-    }
-    held_ = Held::None;
-}
-
-bool SceneMenu2CheesyPuffCupStep1::isGoodDrop(const eng::Node* node) const {
-    return node->getBoundingBox().intersectsRect(bowlBack_->getBoundingBox());
-}
-
-void SceneMenu2CheesyPuffCupStep1::putBack() {
-    heldNode()->setPosition(pickUp_);
-    switch (held_) {
-        case Held::Egg:
-            eggShadow_->setVisible(true);
-            break;
-        case Held::Milk:
-            milkShadow_->setVisible(true);
-            break;
-        case Held::Salt:
-            saltShadow_->setVisible(true);
-            break;
-        case Held::Pepper:
-            pepperShadow_->setVisible(true);
-            break;
-        default:
-            break;
-    }
-}
-
-void SceneMenu2CheesyPuffCupStep1::dropPhase1() {
-    if (!isGoodDrop(heldNode())) {
-        putBack();
-        return;
-    }
-    ++stepCounter_;
-    switch (held_) {
-        case Held::Spoon:
-            pourFlour();
-            break;
-        case Held::Egg:
-            crackEgg();
-            break;
-        case Held::Cheese:
-            grateCheese();
-            break;
-        default:
-            break;
-    }
+void SceneMenu2CheesyPuffCupStep1::afterRound1Drop() {
     if (stepCounter_ == kPhase1Ingredients) {
         stepCounter_ = 0;
         runAction(eng::Sequence::create({
@@ -526,49 +446,38 @@ void SceneMenu2CheesyPuffCupStep1::grateCheese() {
     }
 }
 
-void SceneMenu2CheesyPuffCupStep1::dropPhase2() {
-    if (!isGoodDrop(heldNode())) {
-        putBack();
-        return;
-    }
-    ++stepCounter_;
-    switch (held_) {
-        case Held::Milk:
-            milkJug_->setTag(kUsedTag);
-            pourJug(milkJug_, kMilkTilt, kMilkPourAt, &milkPourSound_);
-            milkStream_->runAction(eng::Sequence::create({
-                eng::DelayTime::create(kStreamDelay),
-                eng::Show::create(),
-                eng::CallFunc::create([this] { setOrderMangkok(); }),
-                eng::DelayTime::create(kPourSeconds),
-                eng::ScaleTo::create(0, 0.f),
-            }));
-            break;
-        case Held::Oil:
-            oilJug_->setTag(kUsedTag);
-            oilJug_->setLocalZOrder(0);
-            pourJug(oilJug_, kOilTilt, kOilPourAt, &oilPourSound_);
-            oil_->runAction(eng::Sequence::create({
-                eng::DelayTime::create(kStreamDelay),
-                eng::FadeOut::create(kOilFade),
-                eng::Hide::create(),
-            }));
-            restack(oilStream_);
-            oilStream_->runAction(eng::Sequence::create({
-                eng::DelayTime::create(kStreamDelay),
-                eng::Show::create(),
-                eng::CallFunc::create([this] { setOrderMangkok(); }),
-                eng::DelayTime::create(kPourSeconds),
-                eng::Hide::create(),
-            }));
-            break;
-        case Held::Salt:
-        case Held::Pepper:
-            shake(heldNode());
-            break;
-        default:
-            break;
-    }
+void SceneMenu2CheesyPuffCupStep1::pourMilk() {
+    milkJug_->setTag(kUsedTag);
+    pourJug(milkJug_, kMilkTilt, kMilkPourAt, &milkPourSound_);
+    milkStream_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kStreamDelay),
+        eng::Show::create(),
+        eng::CallFunc::create([this] { setOrderMangkok(); }),
+        eng::DelayTime::create(kPourSeconds),
+        eng::ScaleTo::create(0, 0.f),
+    }));
+}
+
+void SceneMenu2CheesyPuffCupStep1::pourOil() {
+    oilJug_->setTag(kUsedTag);
+    oilJug_->setLocalZOrder(0);
+    pourJug(oilJug_, kOilTilt, kOilPourAt, &oilPourSound_);
+    oil_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kStreamDelay),
+        eng::FadeOut::create(kOilFade),
+        eng::Hide::create(),
+    }));
+    restack(oilStream_);
+    oilStream_->runAction(eng::Sequence::create({
+        eng::DelayTime::create(kStreamDelay),
+        eng::Show::create(),
+        eng::CallFunc::create([this] { setOrderMangkok(); }),
+        eng::DelayTime::create(kPourSeconds),
+        eng::Hide::create(),
+    }));
+}
+
+void SceneMenu2CheesyPuffCupStep1::afterRound2Drop() {
     if (stepCounter_ == kPhase2Ingredients) {
         phase = 3;
         restack(mixer_);
@@ -589,7 +498,8 @@ void SceneMenu2CheesyPuffCupStep1::pourJug(eng::Sprite* jug, float turn, eng::Ve
         soundEffectsLater(kPourEffect, pourSound),
         eng::DelayTime::create(kPourSeconds),
         eng::CallFunc::create([this, pourSound] { stopsTuang(*pourSound); }),
-        eng::Spawn::create({eng::RotateBy::create(kJugTiltSeconds, turn), eng::MoveTo::create(0.5, pickUp_)}),
+        eng::Spawn::create(
+            {eng::RotateBy::create(kJugTiltSeconds, turn), eng::MoveTo::create(0.5, drags().takenFrom())}),
         eng::CallFunc::create([this] { bahanMasuk(); }),
         eng::MoveBy::create(kSlideSeconds, {kParkRight, 0}),
     }));
@@ -603,7 +513,7 @@ void SceneMenu2CheesyPuffCupStep1::shake(eng::Sprite* shaker) {
         eng::JumpBy::create(kShakeSeconds, {0, 0}, kShakeHeight, kShakeJumps),
         eng::RotateBy::create(kShakerTiltSeconds, kShakerTilt),
         eng::CallFunc::create([this] { setOrderMangkok(); }),
-        eng::MoveTo::create(0.5, pickUp_),
+        eng::MoveTo::create(0.5, drags().takenFrom()),
         eng::MoveBy::create(0.5, {kLeaveRight, 0}),
     }));
     kitchen::puffSmoke(this, bowlBack_->getPosition() + kSmokeFromBowl);
@@ -612,7 +522,6 @@ void SceneMenu2CheesyPuffCupStep1::shake(eng::Sprite* shaker) {
 // --- whisking
 
 void SceneMenu2CheesyPuffCupStep1::grabMixer() {
-    held_ = Held::Mixer;
     mixer_->initWithFile(kHandMixer);
     mixer_->setPositionX(kMixerGripX);
     if (!batterShown_) {
@@ -658,7 +567,8 @@ void SceneMenu2CheesyPuffCupStep1::stopWhiskSound() {
 
 void SceneMenu2CheesyPuffCupStep1::finishMixing() {
     stopWhiskSound();
-    held_ = Held::None;
+    // Mixed: the rest of this touch whisks no more.
+    drags().release();
     mixer_->setTag(kUsedTag);
     for (const auto& item : bowlContents_) item->setVisible(false);
     lumpyBatter_->setVisible(false);

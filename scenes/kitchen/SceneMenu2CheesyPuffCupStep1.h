@@ -23,14 +23,7 @@ protected:
     bool startsRecipe() const override { return true; }
     bool switchesInstantly() const override { return true; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return held_ != Held::None; }
-
 private:
-    enum class Held { None, Cheese, Spoon, Egg, Milk, Salt, Pepper, Oil, Mixer };
-
     void step1Masuk();
     void step2Masuk();
     void ubahTelur();
@@ -51,15 +44,15 @@ private:
     // change which sound an earlier drop makes.
     eng::CallFunc* soundEffectsLater(int effect, unsigned* pourSound = nullptr);
 
-    eng::Sprite* heldNode() const;
-    void take(Held what);
-    bool isGoodDrop(const eng::Node* node) const;
-    void dropPhase1();
-    void dropPhase2();
-    void putBack();
+    // Every ingredient is dropped into the bowl; the mixer whisks in it.
+    void declareDraggables();
+    void afterRound1Drop();
+    void afterRound2Drop();
     void pourFlour();
     void crackEgg();
     void grateCheese();
+    void pourMilk();
+    void pourOil();
     void pourJug(eng::Sprite* jug, float turn, eng::Vec2 pourAt, unsigned* pourSound);
     void shake(eng::Sprite* shaker);
     void grabMixer();
@@ -69,8 +62,6 @@ private:
 
     int phase = 1;  // 1 flour, egg and cheese; 2 milk, salt, pepper and oil; 3 whisking
     int stepCounter_ = 0;
-    Held held_ = Held::None;
-    eng::Vec2 pickUp_;
     int effect_ = -1;
     unsigned milkPourSound_ = 0;  // each pour keeps its own sound id; 0 when none plays
     unsigned oilPourSound_ = 0;

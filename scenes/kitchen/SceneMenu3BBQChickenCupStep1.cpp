@@ -188,6 +188,7 @@ void SceneMenu3BBQChickenCupStep1::buildScene() {
     containerFront->setPosition(at(kContainerFrontAt.x, kContainerFrontAt.y));
     CustomVar::addChildToParent(container_, containerFront);
     knife_ = addSprite(kKnifeResting, at(kKnifeHome.x, kKnifeHome.y));
+    declareDraggables();
 }
 
 void SceneMenu3BBQChickenCupStep1::openScene() {
@@ -330,89 +331,85 @@ void SceneMenu3BBQChickenCupStep1::moveCLosing() {
     for (auto* pile : cheesePiles_) pile->runAction(eng::MoveBy::create(kSlideSeconds, kSlideLeft));
 }
 
-// --- touches
+// --- what the player drags
 
-bool SceneMenu3BBQChickenCupStep1::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    switch (phase) {
-        case 1:
-            if (counter < kGuideLines && kitchen::isIdle(knife_) && kitchen::contains(knife_, p)) {
-                knifeHeld_ = true;
-                knife_->initWithFile(kKnifeHeld);
-                guideLines_[static_cast<std::size_t>(counter)]->setVisible(true);
-            }
-            break;
-        case 2:
-            // Once the meat is in the bowl the (hidden) whole meat takes nothing any more.
-            if (!meatInBowl_ && kitchen::contains(wholeMeat_, p)) {
-                meatDragged_ = true;
-                wholeMeat_->setVisible(false);
-                wholeMeatShadow_->setVisible(false);
-                bowlMeat_->setVisible(true);
-                bowlMeat_->setPosition(p);
-                bowlMeat_->setLocalZOrder(1);
-                returnPoint = board_->getPosition() + eng::Vec2(0.f, kMeatReturnAboveBoard);
-            }
-            break;
-        case 3:
-            if (!cheeseGrated_ && kitchen::isIdle(cheese_) && kitchen::contains(cheese_, p)) {
-                cheeseDragged_ = true;
-                cheese_->setLocalZOrder(1);
-            }
-            break;
-        case 4:
-            if (!saucePoured_ && kitchen::isIdle(container_) && kitchen::contains(container_, p)) {
-                containerShadow_->setVisible(false);
-                containerDragged_ = true;
-                returnPoint = container_->getPosition();
-                container_->setLocalZOrder(1);
-            }
-            break;
-        default:
-            break;
+void SceneMenu3BBQChickenCupStep1::declareDraggables() {
+    // The knife cuts along the guide line that shows; let go elsewhere, it lies back at once.
+    drag::DraggableDef knife = kitchen::knifeTool(knife_, nullptr);
+    knife.takesTouches = [this] { return phase == 1 && counter < kGuideLines; };
+    knife.onTake = [this](eng::Vec2) {
+        knife_->initWithFile(kKnifeHeld);
+        guideLines_[static_cast<std::size_t>(counter)]->setVisible(true);
+    };
+    for (int i = 0; i < kGuideLines; ++i) {
+        knife.targets.push_back(drag::onto(
+            guideLines_[static_cast<std::size_t>(i)], [this] { cut(); }, [this, i] { return counter == i; }));
     }
-    // A touch that hits nothing is taken too, and does nothing.
-    return true;
-}
+    knife.home = [this] { return at(kKnifeHome.x, kKnifeHome.y); };
+    knife.onMiss = [this] { knife_->initWithFile(kKnifeResting); };
+    drags().add(knife);
 
-void SceneMenu3BBQChickenCupStep1::touchMoved(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (knifeHeld_) {
-        knife_->setPosition(p);
-    } else if (meatDragged_) {
+    // A touch on the whole meat takes it, whatever it is doing, as the bowl's meat: that is what
+    // the finger carries, and what stays above the board on a miss.
+    drag::DraggableDef meat;
+    meat.name = "meat";
+    meat.node = wholeMeat_;
+    meat.shadow = wholeMeatShadow_;
+    meat.shadowReturns = false;
+    meat.pick = {.whileIdle = false, .whileUnused = false};
+    meat.takesTouches = [this] { return phase == 2 && !meatInBowl_; };
+    meat.lifted = bowlMeat_;
+    meat.onTake = [this](eng::Vec2 p) {
+        wholeMeat_->setVisible(false);
+        bowlMeat_->setVisible(true);
         bowlMeat_->setPosition(p);
-    } else if (containerDragged_) {
-        container_->setPosition(p);
-    } else if (cheeseDragged_) {
-        if (!kitchen::isUsed(cheese_)) {
-            cheese_->setPosition(p);
-        } else if (p.y > oy(kGratingBandLow) && p.y < oy(kGratingBandHigh)) {
-            grate(p.y);
-        }
-    }
+    };
+    meat.onMove = [this](eng::Vec2 p) { bowlMeat_->setPosition(p); };
+    drag::DropTarget bowl = drag::onto(bowlBack_, [this] { dropMeat(); });
+    bowl.hits = [this](const eng::Node*) { return kitchen::overlaps(bowlMeat_, bowlBack_); };
+    meat.targets = {bowl};
+    meat.miss = drag::Miss::stay();
+    meat.onMiss = [this] {
+        bowlMeat_->setPosition(board_->getPosition() + eng::Vec2(0.f, kMeatReturnAboveBoard));
+    };
+    drags().add(meat);
+
+    // The cheese goes onto the grater, then is rubbed up and down it until it is used up.
+    drag::DraggableDef cheese;
+    cheese.name = "cheese";
+    cheese.node = cheese_;
+    cheese.takesTouches = [this] { return phase == 3 && !cheeseGrated_; };
+    cheese.targets = {drag::onto(grater_, [this] { dropCheese(); })};
+    cheese.home = [this] { return cheesePlate_->getPosition() + eng::Vec2(0.f, kCheeseReturnAbovePlate); };
+    drags().add(cheese);
+    drag::DraggableDef grating;
+    grating.name = "cheese on the grater";
+    grating.node = cheese_;
+    grating.pick.whileUnused = false;
+    grating.takesTouches = [this] { return phase == 3 && !cheeseGrated_ && kitchen::isUsed(cheese_); };
+    grating.onMove = [this](eng::Vec2 p) {
+        if (p.y > oy(kGratingBandLow) && p.y < oy(kGratingBandHigh)) grate(p.y);
+    };
+    grating.miss = drag::Miss::stay();
+    grating.motion = drag::Motion::Sweep;
+    grating.zone = grater_;
+    drags().add(grating);
+
+    // The sauce container pours over the bowl; let go beside it, it stays where it is.
+    drag::DraggableDef container;
+    container.name = "sauce";
+    container.node = container_;
+    container.shadow = containerShadow_;
+    container.shadowReturns = false;
+    container.pick.whileUnused = false;
+    container.takesTouches = [this] { return phase == 4 && !saucePoured_; };
+    container.targets = {drag::onto(bowlBack_, [this] { dropContainer(); })};
+    container.miss = drag::Miss::stay();
+    drags().add(container);
 }
 
-void SceneMenu3BBQChickenCupStep1::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (knifeHeld_) {
-        releaseKnife();
-    } else if (meatDragged_) {
-        dropMeat();
-    } else if (cheeseDragged_) {
-        dropCheese();
-    } else if (containerDragged_) {
-        dropContainer();
-    }
-}
-
-void SceneMenu3BBQChickenCupStep1::releaseKnife() {
-    knifeHeld_ = false;
+void SceneMenu3BBQChickenCupStep1::cut() {
     eng::Sprite* line = guideLines_[static_cast<std::size_t>(counter)];
-    if (!kitchen::overlaps(knife_, line)) {
-        knife_->initWithFile(kKnifeResting);
-        knife_->setPosition(at(kKnifeHome.x, kKnifeHome.y));
-        return;
-    }
     ++counter;
     const eng::Vec2 lineAt = line->getPosition();
     const eng::Vec2 home = at(kKnifeHome.x, kKnifeHome.y);
@@ -471,11 +468,6 @@ void SceneMenu3BBQChickenCupStep1::releaseKnife() {
 }
 
 void SceneMenu3BBQChickenCupStep1::dropMeat() {
-    meatDragged_ = false;
-    if (!kitchen::overlaps(bowlMeat_, bowlBack_)) {
-        bowlMeat_->setPosition(returnPoint);
-        return;
-    }
     meatInBowl_ = true;
     nextScene = 1;
     bowlMeat_->runAction(eng::Sequence::create({
@@ -513,7 +505,7 @@ void SceneMenu3BBQChickenCupStep1::grate(float y) {
     }
     if (gratingMoves_ >= kGratingMovesToFinish) {
         // Used up: the grater leaves and the sauce comes, once.
-        cheeseDragged_ = false;
+        drags().release();
         cheeseGrated_ = true;
         cheese_->setVisible(false);
         grater_->runAction(eng::Sequence::create({
@@ -524,12 +516,6 @@ void SceneMenu3BBQChickenCupStep1::grate(float y) {
 }
 
 void SceneMenu3BBQChickenCupStep1::dropCheese() {
-    cheeseDragged_ = false;
-    if (kitchen::isUsed(cheese_)) return;
-    if (!kitchen::overlaps(cheese_, grater_)) {
-        cheese_->setPosition(cheesePlate_->getPosition() + eng::Vec2(0.f, kCheeseReturnAbovePlate));
-        return;
-    }
     cheese_->setTag(kitchen::kUsedTag);  // on the grater
     const eng::Vec2 onGrater = grater_->getPosition() - eng::Vec2(0.f, kCheeseBelowGrater);
     cheese_->runAction(eng::Spawn::create({
@@ -541,9 +527,6 @@ void SceneMenu3BBQChickenCupStep1::dropCheese() {
 }
 
 void SceneMenu3BBQChickenCupStep1::dropContainer() {
-    containerDragged_ = false;
-    // Dropped beside the bowl, the container stays where it was let go.
-    if (!kitchen::overlaps(container_, bowlBack_)) return;
     saucePoured_ = true;
     nextScene = 1;
     container_->runAction(eng::Sequence::create({
@@ -553,7 +536,7 @@ void SceneMenu3BBQChickenCupStep1::dropContainer() {
         eng::DelayTime::create(kPourSeconds),
         eng::CallFunc::create([this] { stopTuang(); }),
         eng::RotateBy::create(kTilt, -kTiltDegrees),
-        eng::MoveTo::create(kContainerReturns, returnPoint),
+        eng::MoveTo::create(kContainerReturns, drags().takenFrom()),
         eng::MoveBy::create(kSlideSeconds, kSlideRight),
         eng::CallFunc::create([this] { moveCLosing(); }),
         eng::DelayTime::create(kBeforeClosing),

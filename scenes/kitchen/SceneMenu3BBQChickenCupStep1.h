@@ -30,13 +30,6 @@ protected:
     bool startsRecipe() const override { return true; }
     bool switchesInstantly() const override { return true; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override {
-        return knifeHeld_ || meatDragged_ || cheeseDragged_ || containerDragged_;
-    }
-
 private:
     // Sounds.
     void lonceng();
@@ -58,8 +51,10 @@ private:
     void nextStep();
     void moveCLosing();
 
-    // What a touch end does in each sub-step.
-    void releaseKnife();
+    // The knife, the meat, the cheese (onto the grater, then rubbed on it) and the sauce.
+    void declareDraggables();
+    // What a drop on its target does in each sub-step.
+    void cut();
     void dropMeat();
     void dropCheese();
     void dropContainer();
@@ -71,10 +66,8 @@ private:
     int pourSoundId = -1;
     float grateScale = 1.f;
     int gratingMoves_ = 0;
-    bool knifeHeld_ = false, meatDragged_ = false, cheeseDragged_ = false, containerDragged_ = false;
     // Done for good: the meat lies in the bowl, the cheese is grated, the sauce is poured.
     bool meatInBowl_ = false, cheeseGrated_ = false, saucePoured_ = false;
-    eng::Vec2 returnPoint;
 
     eng::Sprite* board_ = nullptr;
     eng::Sprite* wholeMeatShadow_ = nullptr;

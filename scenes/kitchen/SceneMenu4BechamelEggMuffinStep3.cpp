@@ -208,6 +208,7 @@ void SceneMenu4BechamelEggMuffinStep3::buildScene() {
     draggables_[kFlourSpoon] = place(kSpoonBack, kSpoonAt);
     spoonFlour_ = attach(draggables_[kFlourSpoon], kSpoonFlour, kSpoonFlourAt);
     spoonFront_ = attach(draggables_[kFlourSpoon], kSpoonFront, kSpoonFrontAt);
+    declareDraggables();
 }
 
 void SceneMenu4BechamelEggMuffinStep3::openScene() {
@@ -306,68 +307,52 @@ bool SceneMenu4BechamelEggMuffinStep3::takes(Draggable which, Vec2 p) const {
     return kitchen::contains(sprite, p);
 }
 
-bool SceneMenu4BechamelEggMuffinStep3::touchBegan(eng::Touch* touch) {
-    const Vec2 p = touch->getLocation();
-    if (held_ != kNothing) return true;
-    if (phase == 3) {
-        // Once grabbed, the spatula stays with whoever stirs.
-        if (spatulaGrabbed_ || takes(kSpatula, p)) {
-            spatulaGrabbed_ = true;
-            held_ = kSpatula;
-        }
-        return true;
+void SceneMenu4BechamelEggMuffinStep3::declareDraggables() {
+    // Each sub-step's objects, in the order a touch tries them: each goes into the pan, the pan
+    // into the bowl. Butter and cheese are taken only once; only the milk stands on its shadow
+    // again after a miss, and the pan goes back slowly.
+    struct Entry {
+        Draggable which;
+        const char* name;
+        int phase;
+    };
+    static constexpr Entry kEntries[] = {
+        {kMilk, "milk", 1},       {kButter, "butter", 1}, {kFlourSpoon, "flour", 1}, {kSalt, "salt", 2},
+        {kMustard, "mustard", 2}, {kCheese, "cheese", 2}, {kPan, "pan", 4}};
+    for (const Entry& entry : kEntries) {
+        const Draggable which = entry.which;
+        drag::DraggableDef def;
+        def.name = entry.name;
+        def.node = draggables_[which];
+        def.shadow = shadows_[which];
+        def.shadowReturns = which == kMilk;
+        def.pick.whileUnused = which == kButter || which == kCheese;
+        def.hit = [this, which](Vec2 p) { return takes(which, p); };
+        def.takesTouches = [this, phase = entry.phase] { return this->phase == phase; };
+        const eng::Node* target = which == kPan ? bowlBack_ : draggables_[kPan];
+        def.targets = {drag::onto(target, [this, which] { drop(which); })};
+        def.miss = drag::Miss::returnHome(which == kPan ? kPanBack : 0);
+        drags().add(def);
     }
-    // Each sub-step's objects, in the order a touch tests them.
-    static constexpr Draggable kStep1Order[] = {kMilk, kButter, kFlourSpoon};
-    static constexpr Draggable kStep2Order[] = {kSalt, kMustard, kCheese};
-    static constexpr Draggable kStep4Order[] = {kPan, kPan, kPan};
-    const Draggable* order = phase == 1 ? kStep1Order : phase == 2 ? kStep2Order : kStep4Order;
-    for (int i = 0; i < 3; ++i) {
-        const Draggable which = order[i];
-        if ((which == kButter || which == kCheese) && kitchen::isUsed(draggables_[which])) continue;
-        if (!takes(which, p)) continue;
-        take(which);
-        break;
-    }
-    // A touch that hits nothing is taken too, and does nothing.
-    return true;
-}
 
-void SceneMenu4BechamelEggMuffinStep3::take(Draggable which) {
-    held_ = which;
-    returnPoint = draggables_[which]->getPosition();
-    draggables_[which]->setLocalZOrder(1);
-    if (shadows_[which]) shadows_[which]->setVisible(false);
-}
-
-void SceneMenu4BechamelEggMuffinStep3::touchMoved(eng::Touch* touch) {
-    if (held_ == kSpatula)
-        stir(touch->getLocation());
-    else if (held_ != kNothing)
-        draggables_[held_]->setPosition(touch->getLocation());
-}
-
-void SceneMenu4BechamelEggMuffinStep3::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    const Draggable which = held_;
-    held_ = kNothing;
-    if (which == kNothing || which == kSpatula) return;
-    drop(which);
+    // Once grabbed, the spatula stays with whoever stirs: any later touch takes it again.
+    drag::DraggableDef spatula;
+    spatula.name = "spatula";
+    spatula.node = draggables_[kSpatula];
+    spatula.lifts = false;
+    spatula.pick = {.whileIdle = false, .whileUnused = false};
+    spatula.hit = [this](Vec2 p) { return spatulaGrabbed_ || takes(kSpatula, p); };
+    spatula.takesTouches = [this] { return phase == 3; };
+    spatula.onTake = [this](Vec2) { spatulaGrabbed_ = true; };
+    spatula.onMove = [this](Vec2 p) { stir(p); };
+    spatula.miss = drag::Miss::stay();
+    spatula.motion = drag::Motion::Circle;
+    spatula.zone = lumpyA_;
+    drags().add(spatula);
 }
 
 void SceneMenu4BechamelEggMuffinStep3::drop(Draggable which) {
     eng::Sprite* sprite = draggables_[which];
-    const eng::Node* target = which == kPan ? bowlBack_ : draggables_[kPan];
-    if (!kitchen::overlaps(sprite, target)) {
-        if (which == kPan) {
-            sprite->runAction(eng::MoveTo::create(kPanBack, returnPoint));
-        } else {
-            sprite->setPosition(returnPoint);
-            // The milk stands on its shadow again; salt and mustard are left without theirs.
-            if (which == kMilk) shadows_[kMilk]->setVisible(true);
-        }
-        return;
-    }
     switch (which) {
         case kFlourSpoon:
             addFlour();
@@ -422,7 +407,7 @@ void SceneMenu4BechamelEggMuffinStep3::addMilk() {
                                              eng::RotateBy::create(kToPan, kMilkTilt)}),
                          soundOf(kSoundPourMilk), delay(kPourSeconds), call([this] { stopTuang(); }),
                          eng::Spawn::create({eng::RotateBy::create(kToPan, -kMilkTilt),
-                                             eng::MoveTo::create(kToPan, returnPoint)}),
+                                             eng::MoveTo::create(kToPan, drags().takenFrom())}),
                          call([this] { bahanMasuk(); }), slideBy(kParked, kSlideSeconds)}));
     kitchen::bringToFront(milkStream_);
     milkStream_->runAction(
@@ -462,11 +447,11 @@ void SceneMenu4BechamelEggMuffinStep3::addButterOrCheese(eng::Sprite* ingredient
 void SceneMenu4BechamelEggMuffinStep3::addSalt() {
     eng::Sprite* salt = draggables_[kSalt];
     const Vec2 pan = draggables_[kPan]->getPosition();
-    salt->runAction(seq({eng::MoveTo::create(kToPan, pan + kSaltOverPan),
-                         eng::RotateBy::create(kSaltTipSeconds, kSaltTip), soundOf(kSoundSalt),
-                         eng::JumpBy::create(kShakeSeconds, {0, 0}, kShakeHeight, kShakes),
-                         eng::RotateBy::create(kSaltTipSeconds, -kSaltTip),
-                         eng::MoveTo::create(kToPan, returnPoint), slideBy(kOffToTheRight, kSpoonAway)}));
+    salt->runAction(seq(
+        {eng::MoveTo::create(kToPan, pan + kSaltOverPan), eng::RotateBy::create(kSaltTipSeconds, kSaltTip),
+         soundOf(kSoundSalt), eng::JumpBy::create(kShakeSeconds, {0, 0}, kShakeHeight, kShakes),
+         eng::RotateBy::create(kSaltTipSeconds, -kSaltTip), eng::MoveTo::create(kToPan, drags().takenFrom()),
+         slideBy(kOffToTheRight, kSpoonAway)}));
     kitchen::puffSmoke(this, pan + kSmokeOverPan);
     ingredientAdded();
 }
@@ -479,7 +464,7 @@ void SceneMenu4BechamelEggMuffinStep3::addMustard() {
                            eng::RotateBy::create(kMustardTiltSeconds, kMustardTilt), soundOf(kSoundPourMilk),
                            delay(kMustardEmpties), call([this] { stopTuang(); }),
                            eng::Spawn::create({eng::RotateBy::create(kToPan, -kMustardTilt),
-                                               eng::MoveTo::create(kToPan, returnPoint)}),
+                                               eng::MoveTo::create(kToPan, drags().takenFrom())}),
                            call([this] { bahanMasuk(); }), slideBy(kParked, kSlideSeconds)}));
     mustardInside_->runAction(
         seq({delay(kMustardStreamAfter), eng::FadeOut::create(kMustardEmpties), eng::Hide::create()}));
@@ -524,7 +509,7 @@ void SceneMenu4BechamelEggMuffinStep3::stir(Vec2 p) {
     eng::Sprite* spatula = draggables_[kSpatula];
     spatula->setTag(kitchen::kUsedTag);
     spatulaGrabbed_ = false;
-    held_ = kNothing;
+    drags().release();
     spatula->runAction(eng::MoveBy::create(kSpatulaLeaves, {0, kSpatulaParked}));
     for (eng::Sprite* part : {bowlBack_, bowlFront_}) part->runAction(slideBy(-kParked, kSlideSeconds));
 }
@@ -537,7 +522,7 @@ void SceneMenu4BechamelEggMuffinStep3::pour() {
         seq({eng::Spawn::create({eng::MoveTo::create(kPanTilts, bowlBack_->getPosition() + kPanOverBowl),
                                  eng::RotateBy::create(kPanTilts, kPanTilt)}),
              soundOf(kSoundPourBatter), delay(kPourSeconds), call([this] { stopTuang(); }),
-             eng::RotateBy::create(kPanTilts, -kPanTilt), eng::MoveTo::create(kPanBack, returnPoint),
+             eng::RotateBy::create(kPanTilts, -kPanTilt), eng::MoveTo::create(kPanBack, drags().takenFrom()),
              call([this] { playClosing(); })}));
     smoothBatter_->runAction(
         seq({delay(kStreamAfter), eng::Spawn::create({eng::MoveBy::create(kPourSeconds, kPanBatterSlides),

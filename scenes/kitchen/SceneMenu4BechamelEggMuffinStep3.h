@@ -25,26 +25,9 @@ protected:
     void afterOpening() override;
     std::string nextSceneName() const override { return "SceneMenu4BechamelEggMuffinStep4"; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    // The spatula, once grabbed, stays with whichever finger stirs next.
-    bool isHolding() const override { return held_ != kNothing; }
-
 private:
     // What a finger can drag, in the order of the drag flags.
-    enum Draggable {
-        kNothing = -1,
-        kFlourSpoon,
-        kMilk,
-        kButter,
-        kCheese,
-        kSalt,
-        kMustard,
-        kSpatula,
-        kPan,
-        kDraggables
-    };
+    enum Draggable { kFlourSpoon, kMilk, kButter, kCheese, kSalt, kMustard, kSpatula, kPan, kDraggables };
 
     void step1Masuk();
     void step2Masuk();
@@ -53,8 +36,9 @@ private:
     void bahanMasuk();
     void subtitle();
 
+    void declareDraggables();
     bool takes(Draggable which, eng::Vec2 p) const;
-    void take(Draggable which);
+    // A drop on its target: into the pan, or the pan into the bowl.
     void drop(Draggable which);
     void addFlour();
     void addMilk();
@@ -73,8 +57,6 @@ private:
     int pourSoundId = -1;
     int stirOpacity = 255;
     std::vector<eng::RefPtr<eng::Sprite>> stirredPieces;
-    eng::Vec2 returnPoint;
-    Draggable held_ = kNothing;
     bool spatulaGrabbed_ = false;
 
     std::array<eng::Sprite*, kDraggables> draggables_{};

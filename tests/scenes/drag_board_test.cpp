@@ -1,9 +1,11 @@
 // The draggables a running screen declares, read from outside as a tool reads them: which objects
 // can be taken now and where each may go. Played through the input path by nothing but what the
-// board tells, a step that is all drag and drop reaches its next screen.
+// board tells, a step that is all drag and drop (and whisking, stirring where the board says)
+// reaches its next screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,10 @@ protected:
             }
             for (std::size_t i = 0; i < board().size(); ++i) {
                 const drag::DraggableInfo info = board().info(i);
+                if (info.takesTouches && info.motion != drag::Motion::Carry && info.zone) {
+                    playGesture(info);
+                    return true;
+                }
                 if (!info.takesTouches || info.targets.empty()) continue;
                 const eng::Vec2 from = screenPos(info.node);
                 if (info.preparesFirst) {
@@ -68,6 +74,35 @@ protected:
                 return true;
             }
             wait(0.1);
+        }
+        return false;
+    }
+    // Takes the draggable and moves it round its zone (or across it) until the screen lets it go
+    // or the moves run out, then lifts the finger.
+    void playGesture(const drag::DraggableInfo& info, int most = 2000) {
+        const std::string& name = info.name;
+        const eng::Vec2 centre = screenPos(info.zone);
+        const eng::Size size = info.zone->getBoundingBox().size;
+        const bool round = info.motion == drag::Motion::Circle;
+        // A sweep goes along the zone's longer side.
+        const bool across = size.width >= size.height;
+        const float reach =
+            0.4f * (round ? std::min(size.width, size.height) : std::max(size.width, size.height));
+        down(screenPos(info.node));
+        for (int k = 0; k < most && held(name); ++k) {
+            const float turn = 0.4f * static_cast<float>(k);
+            const eng::Vec2 offset = round    ? eng::Vec2{reach * std::cos(turn), reach * std::sin(turn)}
+                                     : across ? eng::Vec2{reach * std::sin(turn), 0}
+                                              : eng::Vec2{0, reach * std::sin(turn)};
+            move(centre + offset);
+        }
+        up(centre);
+        wait(0.1);
+    }
+    bool held(const std::string& name) const {
+        for (std::size_t i = 0; i < board().size(); ++i) {
+            const drag::DraggableInfo info = board().info(i);
+            if (info.name == name && info.held) return true;
         }
         return false;
     }
@@ -123,6 +158,9 @@ TEST_F(DragBoardTest, Draggables_AloneAreEnoughToPlayADragOnlyStep) {
         {3, "SceneMenu3BBQChickenCupStep3", "SceneMenu1BaconEggMuffinStep4"},
         {4, "SceneMenu4BechamelEggMuffinStep4", "SceneMenu1BaconEggMuffinStep4"},
         {7, "SceneMenu7PastaCupStep3", "SceneMenu1BaconEggMuffinStep4"},
+        {2, "SceneMenu2CheesyPuffCupStep1", "SceneMenu2CheesyPuffCupStep2"},
+        {3, "SceneMenu3BBQChickenCupStep1", "SceneMenu3BBQChickenCupStep3"},
+        {4, "SceneMenu4BechamelEggMuffinStep3", "SceneMenu4BechamelEggMuffinStep4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
