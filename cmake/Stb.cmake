@@ -2,6 +2,12 @@
 # stb_image_write. Found where the system keeps it (Debian: /usr/include/stb); targets link
 # quillowen_stb to include <stb_image.h> and its siblings.
 find_path(QUILLOWEN_STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb DOC "folder holding stb_image.h")
+if(NOT QUILLOWEN_STB_INCLUDE_DIR AND CMAKE_CROSSCOMPILING)
+  # A cross build (the browser) searches only its own sysroot; stb's headers are plain portable C,
+  # so the host's copy serves it too (only stb's own folder is added, never /usr/include).
+  find_path(QUILLOWEN_STB_INCLUDE_DIR stb_image.h PATHS /usr/include /usr/local/include PATH_SUFFIXES stb
+            NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+endif()
 if(NOT QUILLOWEN_STB_INCLUDE_DIR)
   message(FATAL_ERROR "stb not found: run scripts/install-deps.sh build (Debian libstb-dev), "
                       "or give -DQUILLOWEN_STB_INCLUDE_DIR=<folder holding stb_image.h>")
