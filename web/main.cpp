@@ -28,6 +28,7 @@
 #include "engine/Log.h"
 #include "engine/SdlPlatform.h"
 #include "engine/Settings.h"
+#include "scenes/frontend/SceneSplash.h"
 #include "tools/sim/ScriptRunner.h"
 #include "web/WebScript.h"
 
@@ -54,7 +55,7 @@ struct FrameTimes {
 struct Game {
     explicit Game(const eng::SdlPlatform::Options& options) : platform(options) {}
     eng::SdlPlatform platform;
-    AppDelegate app;
+    AppDelegate app{&SceneSplash::createScene};
     std::unique_ptr<WebScript> script;
     bool measure = false;
     FrameTimes times;
