@@ -127,13 +127,13 @@ DraggableInfo DragBoard::info(std::size_t index) const {
     }
     // A touch on the node's anchor: with a rule of its own (a stack's lower cup gives the top cup
     // first) the node itself must be what that touch takes.
-    const eng::Node* parent = def.node->getParent();
-    const eng::Vec2 anchor =
-        parent ? parent->convertToWorldSpace(def.node->getPosition()) : def.node->getPosition();
+    const eng::Node* grip = def.grip ? def.grip : def.node;
+    const eng::Node* parent = grip->getParent();
+    const eng::Vec2 anchor = parent ? parent->convertToWorldSpace(grip->getPosition()) : grip->getPosition();
     const bool free = held_ == kNone && isAvailable(def) && (!def.hit || def.hit(anchor));
     const bool preparesFirst = def.prepares && !isUsed(def.node);
-    return {def.name,      def.node,       def.shadow, std::move(targets), free,
-            preparesFirst, held_ == index, def.motion, def.zone,           def.staysTaken};
+    return {def.name,       def.node,   def.shadow, std::move(targets), free, preparesFirst,
+            held_ == index, def.motion, def.zone,   def.staysTaken,     grip};
 }
 
 TapInfo DragBoard::tapInfo(std::size_t index) const {

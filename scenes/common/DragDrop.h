@@ -127,6 +127,9 @@ struct DraggableDef {
     // For tools: how the finger moves it once taken, and where a continuous gesture happens.
     Motion motion = Motion::Carry;
     const eng::Node* zone = nullptr;
+    // For tools: where a touch takes it when that is another node (a piece taken off the whole);
+    // default: the node.
+    const eng::Node* grip = nullptr;
 };
 
 // A place the player taps: a lever, an oven door, a stove knob. A tap does its work on the touch's
@@ -169,6 +172,7 @@ struct DraggableInfo {
     Motion motion;
     const eng::Node* zone;  // where a continuous gesture happens; null for a carry
     bool staysTaken;        // a touch end does not let it go: the screen does, when its work is done
+    const eng::Node* grip;  // where a touch takes it: the node, or the one its `grip` names
 };
 
 // What a tool may read of a tap, as it is now.

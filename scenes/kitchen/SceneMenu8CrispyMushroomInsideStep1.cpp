@@ -215,7 +215,9 @@ void SceneMenu8CrispyMushroomInsideStep1::declareDraggables() {
     for (int i = 0; i < kGuideLines; ++i) {
         eng::Sprite* line = guideLines_[static_cast<std::size_t>(i)];
         knife.targets.push_back(drag::onto(
-            line, [this, i] { cutAlong(i); }, [line] { return line->isVisible(); }));
+            // Every line not cut yet is shown while the knife is held, so this is the shown rule
+            // in a form tools can read before taking the knife.
+            line, [this, i] { cutAlong(i); }, [line] { return !isUsed(line); }));
     }
     knife.miss = drag::Miss::stay();
     knife.onMiss = [this] { sendKnifeHome(0.0); };
@@ -231,6 +233,7 @@ void SceneMenu8CrispyMushroomInsideStep1::declareDraggables() {
         carried.pick = {false, false, false};
         carried.lifts = false;
         carried.hit = [this](eng::Vec2 p) { return contains(boardMushroom_, p); };
+        carried.grip = boardMushroom_;
         carried.takesTouches = [this, k] { return phase == 3 && piecesDone == k && isUsed(boardMushroom_); };
         carried.onTake = [this, piece](eng::Vec2 p) {
             cutStencil_->removeAllChildren();

@@ -187,7 +187,7 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
     for (std::size_t i = 0; i < board.size(); ++i) {
         const drag::DraggableInfo info = board.info(i);
         if (!info.takesTouches) continue;
-        const eng::Vec2 from = eng::probe::worldPosition(info.node);
+        const eng::Vec2 from = eng::probe::worldPosition(info.grip);
         if (info.preparesFirst) {
             moves.push_back({Move::Kind::Tap, info.name, from, from, {}, false, 0});
             continue;
