@@ -271,8 +271,9 @@ CheckReport checkAssets(const CheckOptions& options) {
         }
         report.soundsChecked = true;
         soundResults.resize(sounds.size());
-        parallelFor(sounds.size(), threads,
-                    [&](std::size_t i) { soundResults[i] = checkSound(sounds[i], options.folders); });
+        // Sounds are decoded by the mixer, whose loaders share state: one at a time.
+        for (std::size_t i = 0; i < sounds.size(); ++i)
+            soundResults[i] = checkSound(sounds[i], options.folders);
     }
     for (const auto& r : pictureResults) {
         count(report.pictures, r);
