@@ -18,7 +18,14 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu3BBQChickenCupStep3>(); }
     const char* className() const override { return "SceneMenu3BBQChickenCupStep3"; }
 
-    static constexpr int kCups = 4;
+    static constexpr int kCups = kitchen::kTrayHoles;
+
+    // One cup in a hole of the tray: back, filling and front.
+    struct TrayCup {
+        eng::Sprite* back = nullptr;
+        eng::Sprite* filling = nullptr;
+        eng::Sprite* front = nullptr;
+    };
 
 protected:
     std::string backgroundPicture() const override;
@@ -42,22 +49,13 @@ private:
     void afterCup();
     void dropSpatula();
 
-    // One cup in a hole of the tray: back, filling and front.
-    struct TrayCup {
-        eng::Sprite* back = nullptr;
-        eng::Sprite* filling = nullptr;
-        eng::Sprite* front = nullptr;
-    };
-
     int phase = 1;    // 1 place cups, 2 fill cups
     int counter = 0;  // cups filled, 0..4
     std::array<eng::Vec2, kCups> cupSlots{};
     bool fillingStarted_ = false;  // all cups are in the tray and the filling is on its way
 
     eng::Sprite* bowl_ = nullptr;
-    eng::Sprite* trayBack_ = nullptr;
-    eng::Sprite* trayFrontUpper_ = nullptr;
-    eng::Sprite* trayFrontLower_ = nullptr;
+    kitchen::Tray tray_;
     std::array<TrayCup, kCups> trayCups_{};
     std::array<kitchen::CupStack, 2> stacks_{};
     std::array<eng::Sprite*, kCups> cups_{};
