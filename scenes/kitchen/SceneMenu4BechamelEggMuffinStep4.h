@@ -17,7 +17,16 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu4BechamelEggMuffinStep4>(); }
     const char* className() const override { return "SceneMenu4BechamelEggMuffinStep4"; }
 
-    static constexpr int kCups = 4;
+    static constexpr int kCups = kitchen::kTrayHoles;
+
+    // One cup in a hole of the tray, back to front.
+    struct TrayCup {
+        eng::Sprite* back = nullptr;
+        eng::Sprite* toastBack = nullptr;
+        eng::Sprite* bechamel = nullptr;
+        eng::Sprite* toastFront = nullptr;
+        eng::Sprite* front = nullptr;
+    };
 
 protected:
     std::string backgroundPicture() const override;
@@ -47,14 +56,6 @@ private:
     void liftTray();
 
     // One cup in a hole of the tray, drawn back to front.
-    struct TrayCup {
-        eng::Sprite* back = nullptr;
-        eng::Sprite* toastBack = nullptr;
-        eng::Sprite* bechamel = nullptr;
-        eng::Sprite* toastFront = nullptr;
-        eng::Sprite* front = nullptr;
-    };
-
     int phase = 1;    // 1 place cups, 2 toast into cups, 3 pour
     int counter = 0;  // toast pieces placed, then cups filled
     std::array<eng::Vec2, kCups> cupSlots{};
@@ -62,9 +63,7 @@ private:
     bool toastStarted_ = false;  // all cups are in the tray and the toast is on its way
     int pourSoundId = -1;
 
-    eng::Sprite* trayBack_ = nullptr;
-    eng::Sprite* trayFrontUpper_ = nullptr;
-    eng::Sprite* trayFrontLower_ = nullptr;
+    kitchen::Tray tray_;
     std::array<TrayCup, kCups> trayCups_{};
     std::array<kitchen::CupStack, 2> stacks_{};
     std::array<eng::Sprite*, kCups> cups_{};
