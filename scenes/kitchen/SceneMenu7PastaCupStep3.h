@@ -19,7 +19,16 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu7PastaCupStep3>(); }
     const char* className() const override { return "SceneMenu7PastaCupStep3"; }
 
-    static constexpr int kSlots = 4;
+    static constexpr int kSlots = kitchen::kTrayHoles;
+
+    // What stands in one slot of the tray, all hidden until it arrives.
+    struct Slot {
+        eng::Sprite* cupBack = nullptr;
+        eng::Sprite* pasta = nullptr;
+        eng::Sprite* mushroom = nullptr;
+        eng::Sprite* sauce = nullptr;
+        eng::Sprite* cupFront = nullptr;
+    };
 
 protected:
     std::string backgroundPicture() const override;
@@ -48,23 +57,12 @@ private:
     void afterMushroom();
     void dropSpoon();
 
-    // What stands in one slot of the tray, all hidden until it arrives.
-    struct Slot {
-        eng::Sprite* cupBack = nullptr;
-        eng::Sprite* pasta = nullptr;
-        eng::Sprite* mushroom = nullptr;
-        eng::Sprite* sauce = nullptr;
-        eng::Sprite* cupFront = nullptr;
-    };
-
     int phase = 0;     // 1 cups, 2 pasta, 3 mushrooms, 4 sauce
     int portions = 0;  // pasta portions or spoonfuls placed, 0..4
     int voice = 0;
     bool cupsDone_ = false, mushroomsDone_ = false;
 
-    eng::Sprite* trayBack_ = nullptr;
-    eng::Sprite* trayFrontUpper_ = nullptr;
-    eng::Sprite* trayFrontLower_ = nullptr;
+    kitchen::Tray tray_;
     std::array<Slot, kSlots> slots_{};
     std::array<eng::Vec2, kSlots> slotAt_{};
     std::array<kitchen::CupStack, 2> stacks_{};
