@@ -117,6 +117,21 @@ constexpr Vec2 kAboveCup{0, 75};
 constexpr Vec2 kAboveCupForEgg{0, 100};
 constexpr int kPieces = 4;
 
+constexpr double kSubtitleAfter = 1.0;
+constexpr double kBeforeCups = 2.0;    // after the spraying
+constexpr double kBetweenSteps = 1.0;  // after the cups, the bread and the meat
+constexpr double kBeforeOven = 1.0;    // after the last cheese
+constexpr float kCupTilt = 20.f;
+constexpr Vec2 kCupDrops{0, -50};
+constexpr double kDiscFillingShows = 1.0;
+// An egg cracking over its cup: the shell halves open apart and fade, the content falls in.
+constexpr double kShellShows = 0.2, kShellOpens = 1.0, kShellFades = 0.5;
+constexpr float kShellTurn = 45.f, kShellApart = 25.f;
+constexpr float kEggContentFallScale = 0.5f;
+constexpr double kEggContentWaits = 0.5, kEggContentFalls = 1.0;
+constexpr Vec2 kEggContentDrop{0, 75};
+constexpr double kEggFillingShows = 1.5;  // and the cheese comes then
+
 using kitchen::call;
 using kitchen::delay;
 using kitchen::slideBy;
@@ -211,7 +226,7 @@ void SceneMenu1BaconEggMuffinStep2::afterOpening() {
     StepScene::afterOpening();
     step1Masuk();
     voiceSelector = 1;
-    runAction(eng::Sequence::create({delay(1.0), call([this] { subtitle(); })}));
+    runAction(eng::Sequence::create({delay(kSubtitleAfter), call([this] { subtitle(); })}));
 }
 
 void SceneMenu1BaconEggMuffinStep2::playClosing() {
@@ -410,7 +425,7 @@ void SceneMenu1BaconEggMuffinStep2::sprayMoved(Vec2 point) {
     phaseDone_ = true;
     nextScene = 1;
     sprayCan_->runAction(slideBy(-kPark));
-    runAction(eng::Sequence::create({delay(2.0), call([this] { step2Masuk(); })}));
+    runAction(eng::Sequence::create({delay(kBeforeCups), call([this] { step2Masuk(); })}));
 }
 
 void SceneMenu1BaconEggMuffinStep2::stopSpraySound() {
@@ -428,13 +443,13 @@ void SceneMenu1BaconEggMuffinStep2::sprayEnded() {
 // Phase 2: paper cups. The top cup of a stack always comes first.
 
 void SceneMenu1BaconEggMuffinStep2::cupEnded(int a) {
-    const float turn = (a == 1 || a == 2) ? 20.f : -20.f;
-    cups_[a]->runAction(kitchen::cupIntoSlot(slot(a), kAboveCup.y, {0, -50}, turn,
+    const float turn = kitchen::isPurpleHole(a) ? -kCupTilt : kCupTilt;
+    cups_[a]->runAction(kitchen::cupIntoSlot(slot(a), kAboveCup.y, kCupDrops, turn,
                                              {eng::Hide::create(), soundEffectsAction(kDropEffect)}));
     kitchen::showSlotCup(trayCups_[a].cupBack, trayCups_[a].cupFront);
     if (kitchen::allUsed(cups_)) {
         phaseDone_ = true;
-        runAction(eng::Sequence::create({delay(1.0), call([this] { step3Masuk(); })}));
+        runAction(eng::Sequence::create({delay(kBetweenSteps), call([this] { step3Masuk(); })}));
     }
 }
 
@@ -446,12 +461,12 @@ void SceneMenu1BaconEggMuffinStep2::discEnded(bool bread, int b) {
     disc->runAction(eng::Sequence::create({eng::MoveTo::create(kDropSeconds, slot(b) + kAboveCup),
                                            eng::MoveBy::create(kDropSeconds, Vec2{0, 0} - kAboveCup),
                                            eng::Hide::create(), soundEffectsAction(kDropEffect)}));
-    (bread ? trayCups_[b].bread : trayCups_[b].meat)->runAction(showLater(1.0));
+    (bread ? trayCups_[b].bread : trayCups_[b].meat)->runAction(showLater(kDiscFillingShows));
     if (!kitchen::allUsed(discs)) return;
     phaseDone_ = true;
     plate_->runAction(slideBy(kPark));
-    runAction(
-        eng::Sequence::create({delay(1.0), call([this, bread] { bread ? step4Masuk() : step5Masuk(); })}));
+    runAction(eng::Sequence::create(
+        {delay(kBetweenSteps), call([this, bread] { bread ? step4Masuk() : step5Masuk(); })}));
 }
 
 // Phase 5: eggs, cracked into the cups in the order they are dropped.
@@ -471,26 +486,29 @@ void SceneMenu1BaconEggMuffinStep2::ubahTelur() {
 
     auto shell = [](eng::Sprite* piece, float turn, float dx) {
         piece->runAction(eng::Sequence::create(
-            {eng::FadeIn::create(0.2), eng::Show::create(),
-             eng::Spawn::create({eng::RotateTo::create(1.0, turn), eng::MoveBy::create(1.0, {dx, 0})}),
-             eng::FadeOut::create(0.5),
+            {eng::FadeIn::create(kShellShows), eng::Show::create(),
+             eng::Spawn::create(
+                 {eng::RotateTo::create(kShellOpens, turn), eng::MoveBy::create(kShellOpens, {dx, 0})}),
+             eng::FadeOut::create(kShellFades),
              eng::Spawn::create({eng::RotateTo::create(0, 0), eng::MoveBy::create(0, {-dx, 0})})}));
     };
-    shell(shellFront1_, 45.f, -25.f);
-    shell(shellBack1_, 45.f, -25.f);
-    shell(shellFront2_, -45.f, 25.f);
-    shell(shellBack2_, -45.f, 25.f);
+    shell(shellFront1_, kShellTurn, -kShellApart);
+    shell(shellBack1_, kShellTurn, -kShellApart);
+    shell(shellFront2_, -kShellTurn, kShellApart);
+    shell(shellBack2_, -kShellTurn, kShellApart);
 
     eggContent_->setVisible(true);
-    eggContent_->setScale(0.5f);
+    eggContent_->setScale(kEggContentFallScale);
     eggContent_->runAction(eng::Sequence::create(
-        {delay(0.5), eng::Spawn::create({eng::MoveBy::create(1.0, {0, -75}), eng::ScaleTo::create(1.0, 1.f)}),
-         eng::Hide::create(), eng::MoveBy::create(0, {0, 75}), call([this] { unfreeze(); })}));
+        {delay(kEggContentWaits),
+         eng::Spawn::create({eng::MoveBy::create(kEggContentFalls, Vec2{0, 0} - kEggContentDrop),
+                             eng::ScaleTo::create(kEggContentFalls, 1.f)}),
+         eng::Hide::create(), eng::MoveBy::create(0, kEggContentDrop), call([this] { unfreeze(); })}));
 
-    trayCups_[k - 1].egg->runAction(showLater(1.5));
+    trayCups_[k - 1].egg->runAction(showLater(kEggFillingShows));
     if (k == kPieces) {
         phaseDone_ = true;
-        runAction(eng::Sequence::create({delay(1.5), call([this] { step6Masuk(); })}));
+        runAction(eng::Sequence::create({delay(kEggFillingShows), call([this] { step6Masuk(); })}));
     }
 }
 
@@ -512,5 +530,5 @@ void SceneMenu1BaconEggMuffinStep2::cheeseEnded(int d) {
     freeze();
     phaseDone_ = true;
     nextScene = 1;
-    runAction(eng::Sequence::create({delay(1.0), call([this] { playClosing(); })}));
+    runAction(eng::Sequence::create({delay(kBeforeOven), call([this] { playClosing(); })}));
 }

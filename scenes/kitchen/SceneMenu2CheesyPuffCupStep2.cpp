@@ -82,6 +82,7 @@ constexpr float kCupDrop = 75.f;
 // Scooping and pouring.
 constexpr eng::Vec2 kLadleAboveBowl{0, 250};
 constexpr float kLadleDip = 200.f;
+constexpr double kLadleMoves = 0.5;  // each way over the bowl, down, up, over a cup, home
 constexpr double kDipHold = 0.2, kLadleFillsAfter = 1.1, kBowlLowersAfter = 1.2, kBowlLowerSeconds = 0.5;
 constexpr float kBowlLowerStep = 0.05f;
 constexpr eng::Vec2 kLadleAboveCup{0, 175};
@@ -218,12 +219,12 @@ void SceneMenu2CheesyPuffCupStep2::dropCup(int d) {
 void SceneMenu2CheesyPuffCupStep2::scoop() {
     ladle_->setTag(kPlacedTag);
     ladle_->runAction(eng::Sequence::create({
-        eng::MoveTo::create(0.5, bowlBatter_->getPosition() + kLadleAboveBowl),
+        eng::MoveTo::create(kLadleMoves, bowlBatter_->getPosition() + kLadleAboveBowl),
         eng::CallFunc::create([this] { setOrders(); }),
-        eng::MoveBy::create(0.5, {0, -kLadleDip}),
+        eng::MoveBy::create(kLadleMoves, {0, -kLadleDip}),
         soundEffectLater(kScoopEffect),
         eng::DelayTime::create(kDipHold),
-        eng::MoveBy::create(0.5, {0, kLadleDip}),
+        eng::MoveBy::create(kLadleMoves, {0, kLadleDip}),
     }));
     ladleBatter_->runAction(
         eng::Sequence::create({eng::DelayTime::create(kLadleFillsAfter), eng::Show::create()}));
@@ -239,7 +240,7 @@ void SceneMenu2CheesyPuffCupStep2::pour() {
     const int d = filledCups_++;
     const eng::Vec2 slot = tray_.holeAt[static_cast<std::size_t>(d)];
     ladle_->runAction(eng::Sequence::create({
-        eng::MoveTo::create(0.5, slot + kLadleAboveCup),
+        eng::MoveTo::create(kLadleMoves, slot + kLadleAboveCup),
         eng::RotateBy::create(kLadleTiltSeconds, -kLadleTilt),
         soundEffectLater(kPourEffect),
         eng::DelayTime::create(kPourHold),
@@ -257,7 +258,7 @@ void SceneMenu2CheesyPuffCupStep2::pour() {
     if (filledCups_ == kCups) {
         ladle_->runAction(eng::Sequence::create({
             eng::DelayTime::create(kLadleHomeAfter),
-            eng::MoveTo::create(0.5, drags().takenFrom()),
+            eng::MoveTo::create(kLadleMoves, drags().takenFrom()),
         }));
         nextScene = 1;
         runAction(eng::Sequence::create({

@@ -89,6 +89,7 @@ constexpr Vec2 kPourStreamAt{250, 400};
 
 constexpr float kParked = 850.f;
 constexpr double kSlideSeconds = 1.0;
+constexpr double kCupsAfter = 0.5, kSubtitleAfter = 0.5;  // after the opening, then the cups
 
 // A cup or toast dropped on the tray floats above its hole, then drops into it.
 constexpr float kAboveSlot = 75.f;
@@ -162,8 +163,8 @@ void SceneMenu4BechamelEggMuffinStep4::openScene() {
 
 void SceneMenu4BechamelEggMuffinStep4::afterOpening() {
     StepScene::afterOpening();
-    runAction(seq({call([this] { bahanMasuk(); }), delay(0.5), call([this] { step1Masuk(); }), delay(0.5),
-                   call([this] { subtitle(); })}));
+    runAction(seq({call([this] { bahanMasuk(); }), delay(kCupsAfter), call([this] { step1Masuk(); }),
+                   delay(kSubtitleAfter), call([this] { subtitle(); })}));
 }
 
 void SceneMenu4BechamelEggMuffinStep4::beforeClosing() {

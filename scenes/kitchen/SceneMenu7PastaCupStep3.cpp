@@ -46,6 +46,11 @@ const char* const kSpoon = PIC "Sendok.png";
 const char* const kSpoonful = PIC "SendokAdonan.png";
 #undef PIC
 
+// The voices of the cups, the pasta and the mushrooms; `voice` 1..3.
+const char* const kVoices[] = {"sfx/menu1_step4", "sfx/menu7_step3", "sfx/menu7_step4"};
+const char* const kFallSound = "sfx/jatuh";
+const char* const kEnterSound = "sfx/bahan_masuk";
+
 constexpr int kRecipe = 7;
 
 const kitchen::TrayDef kTray{.backAt = {323, 124},
@@ -199,15 +204,13 @@ void SceneMenu7PastaCupStep3::beforeClosing() {
 // --- sounds
 
 void SceneMenu7PastaCupStep3::subtitle() {
-    if (voice == 1) GlobalVar::playEffect("sfx/menu1_step4");
-    if (voice == 2) GlobalVar::playEffect("sfx/menu7_step3");
-    if (voice == 3) GlobalVar::playEffect("sfx/menu7_step4");
+    if (voice >= 1 && voice <= 3) GlobalVar::playEffect(kVoices[voice - 1]);
 }
 void SceneMenu7PastaCupStep3::soundEffect() {
-    GlobalVar::playEffect("sfx/jatuh");
+    GlobalVar::playEffect(kFallSound);
 }
 void SceneMenu7PastaCupStep3::bahanMasuk() {
-    GlobalVar::playEffect("sfx/bahan_masuk");
+    GlobalVar::playEffect(kEnterSound);
 }
 
 // --- sub-steps
