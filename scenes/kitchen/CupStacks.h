@@ -112,20 +112,25 @@ struct CupsDef {
 };
 void declareCups(drag::DragBoard& board, const CupsDef& def);
 
+// Where the two stacks stand, in design points (y without the vertical offset), left stack first.
+// Cup 0 is the left stack's top, 1 its lower cup; 2 and 3 likewise on the right.
+struct CupStackPlaces {
+    std::array<eng::Vec2, 2> shadowAt, backAt;
+    std::array<eng::Vec2, kTrayHoles> cupAt;
+};
+
 // The two stacks: the left one of blue cups with a purple cup on top, the right one of purple cups
-// with a blue one on top. Cup 0 is the left stack's top, 1 its lower cup; 2 and 3 likewise right.
+// with a blue one on top.
 struct CupStacksDef {
     const char* shadow = nullptr;
     const char* blueBack = nullptr;   // behind the left stack's lower cup
     const char* blueFront = nullptr;  // the left stack's lower cup on its stack
     const char* purpleBack = nullptr;
     const char* purpleFront = nullptr;
-    const char* blueLoose = nullptr;  // a blue cup on its own: the right stack's top, and the left
-                                      // stack's lower cup once taken
+    // A cup on its own: the other stack's top, and a stack's lower cup once taken.
+    const char* blueLoose = nullptr;
     const char* purpleLoose = nullptr;
-    // Design points (y without the vertical offset), left stack first.
-    std::array<eng::Vec2, 2> shadowAt, backAt;
-    std::array<eng::Vec2, kTrayHoles> cupAt;
+    CupStackPlaces places;
 };
 
 // Adds both shadows, then per stack its back and its two cups, and fills `cups` and `stacks`.

@@ -63,11 +63,6 @@ constexpr std::array<const char*, 2> kEffects{"sfx/jatuh", "sfx/pecah_telur"};
 constexpr int kDropEffect = 1;
 constexpr int kCrackEffect = 2;
 
-// Design positions (y without the vertical offset).
-const kitchen::TrayDef kTray{.backAt = {323, 224},
-                             .frontUpperAt = {323, 187},
-                             .frontLowerAt = {323, 111},
-                             .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
 using TrayCup = SceneMenu1BaconEggMuffinStep2::TrayCup;
 // The spray film is there from the start, unseen until the spraying fades it in.
 const std::array<kitchen::HoleLayer<TrayCup>, 6> kTrayCupLayers{{
@@ -87,9 +82,7 @@ const kitchen::CupStacksDef kStacks{.shadow = kCupShadowPicture,
                                     .purpleFront = kCup3Picture,
                                     .blueLoose = kCup2Picture,
                                     .purpleLoose = kCup0Picture,
-                                    .shadowAt = {{{774, 161}, {993, 161}}},
-                                    .backAt = {{{774, 262}, {994, 258}}},
-                                    .cupAt = {{{780, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+                                    .places = SceneMenu1BaconEggMuffinStep2::kStackPlaces};
 constexpr Vec2 kSprayShadowAt{909, 138};
 constexpr Vec2 kSprayHome{910, 272};
 constexpr Vec2 kPlateAt{922, 190};

@@ -15,6 +15,16 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu1BaconEggMuffinStep2>(); }
     const char* className() const override { return "SceneMenu1BaconEggMuffinStep2"; }
 
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 224},
+                                            .frontUpperAt = {323, 187},
+                                            .frontLowerAt = {323, 111},
+                                            .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 161}, {993, 161}}},
+        .backAt = {{{774, 262}, {994, 258}}},
+        .cupAt = {{{780, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+
     // What one hole of the tray shows, back to front: the spray film, the paper cup's back, the
     // bread, meat and egg fillings, the cup's front.
     struct TrayCup {

@@ -38,11 +38,6 @@ const char* const kSubtitleVoice = "sfx/menu2_step3";
 const char* const kEffectSounds[] = {"sfx/jatuh", "sfx/kluk", "sfx/kluk2"};
 constexpr int kCupEffect = 1, kScoopEffect = 2, kPourEffect = 3;
 
-// The tray, its cup slots in the order they are filled.
-const kitchen::TrayDef kTray{.backAt = {323, 344},
-                             .frontUpperAt = {323, 306},
-                             .frontLowerAt = {323, 231},
-                             .holeAt = {{{200, 470}, {445, 470}, {200, 320}, {445, 320}}}};
 using Slot = SceneMenu2CheesyPuffCupStep2::Slot;
 const std::array<kitchen::HoleLayer<Slot>, 3> kSlotLayers{{
     {&Slot::back, kSlotBackPurple, kSlotBackBlue},
@@ -57,9 +52,7 @@ const kitchen::CupStacksDef kStacks{.shadow = kCupShadow,
                                     .purpleFront = kPurpleStackFront,
                                     .blueLoose = kBlueCup,
                                     .purpleLoose = kPurpleCup,
-                                    .shadowAt = {{{774, 281}, {993, 281}}},
-                                    .backAt = {{{774, 382}, {994, 378}}},
-                                    .cupAt = {{{780, 395}, {774, 322}, {994, 385}, {994, 318}}}};
+                                    .places = SceneMenu2CheesyPuffCupStep2::kStackPlaces};
 constexpr float kCupTurn[4] = {-20, 20, 20, -20};
 constexpr eng::Vec2 kBowlBackAt{937, 325};
 constexpr eng::Vec2 kBowlBatterAt{937, 296};

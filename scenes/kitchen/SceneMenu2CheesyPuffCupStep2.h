@@ -16,6 +16,16 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu2CheesyPuffCupStep2>(); }
     const char* className() const override { return "SceneMenu2CheesyPuffCupStep2"; }
 
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 344},
+                                            .frontUpperAt = {323, 306},
+                                            .frontLowerAt = {323, 231},
+                                            .holeAt = {{{200, 470}, {445, 470}, {200, 320}, {445, 320}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 281}, {993, 281}}},
+        .backAt = {{{774, 382}, {994, 378}}},
+        .cupAt = {{{780, 395}, {774, 322}, {994, 385}, {994, 318}}}};
+
     // One cup in a hole of the tray: back, batter and front.
     struct Slot {
         eng::Sprite* back = nullptr;

@@ -41,11 +41,6 @@ constexpr int kRecipe = 3;
 constexpr eng::Vec2 kBowlAt{890, 216};
 constexpr eng::Vec2 kBowlFillingAt{894, 254};
 constexpr eng::Vec2 kBowlFrontAt{890, 176};
-// The tray, with holes for cups 0..3.
-const kitchen::TrayDef kTray{.backAt = {323, 224},
-                             .frontUpperAt = {323, 187},
-                             .frontLowerAt = {323, 111},
-                             .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
 using TrayCup = SceneMenu3BBQChickenCupStep3::TrayCup;
 const std::array<kitchen::HoleLayer<TrayCup>, 3> kTrayCupLayers{{
     {&TrayCup::back, kTrayCupPurpleBack, kTrayCupBlueBack},
@@ -59,9 +54,7 @@ const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
                                     .purpleFront = kStackPurpleFront,
                                     .blueLoose = kLooseBlueCup,
                                     .purpleLoose = kLoosePurpleCup,
-                                    .shadowAt = {{{774, 161}, {993, 161}}},
-                                    .backAt = {{{774, 262}, {994, 258}}},
-                                    .cupAt = {{{766, 275}, {774, 202}, {1001, 265}, {994, 198}}}};
+                                    .places = SceneMenu3BBQChickenCupStep3::kStackPlaces};
 constexpr eng::Vec2 kSpatulaAt{622, 423};
 constexpr eng::Vec2 kSpatulaLoadAt{465, 395};
 constexpr eng::Vec2 kSpatulaBesideBowl{100, 150};

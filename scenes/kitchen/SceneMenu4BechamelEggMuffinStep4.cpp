@@ -56,11 +56,6 @@ constexpr const char* kPourSound = "sfx/tuang_adonan";
 
 constexpr int kRecipe = 4;
 
-// Design positions (y without the vertical offset).
-const kitchen::TrayDef kTray{.backAt = {323, 225},
-                             .frontUpperAt = {323, 187},
-                             .frontLowerAt = {323, 111},
-                             .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
 using TrayCup = SceneMenu4BechamelEggMuffinStep4::TrayCup;
 const std::array<kitchen::HoleLayer<TrayCup>, 5> kTrayCupLayers{{
     {&TrayCup::back, kTrayCupPurpleBack, kTrayCupBlueBack},
@@ -76,9 +71,7 @@ const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
                                     .purpleFront = kStackPurpleFront,
                                     .blueLoose = kLooseBlueCup,
                                     .purpleLoose = kLoosePurpleCup,
-                                    .shadowAt = {{{774, 161}, {993, 161}}},
-                                    .backAt = {{{774, 262}, {994, 258}}},
-                                    .cupAt = {{{780, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+                                    .places = SceneMenu4BechamelEggMuffinStep4::kStackPlaces};
 constexpr Vec2 kToastPlateAt{896, 209};
 constexpr std::array<Vec2, 4> kToastPlaces{{{975, 279}, {800, 240}, {782, 241}, {957, 241}}};
 constexpr Vec2 kBowlShadowAt{897, 149};

@@ -17,6 +17,16 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu4BechamelEggMuffinStep4>(); }
     const char* className() const override { return "SceneMenu4BechamelEggMuffinStep4"; }
 
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 225},
+                                            .frontUpperAt = {323, 187},
+                                            .frontLowerAt = {323, 111},
+                                            .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 161}, {993, 161}}},
+        .backAt = {{{774, 262}, {994, 258}}},
+        .cupAt = {{{780, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+
     static constexpr int kCups = kitchen::kTrayHoles;
 
     // One cup in a hole of the tray, back to front.

@@ -53,10 +53,6 @@ const char* const kEnterSound = "sfx/bahan_masuk";
 
 constexpr int kRecipe = 7;
 
-const kitchen::TrayDef kTray{.backAt = {323, 124},
-                             .frontUpperAt = {323, 87},
-                             .frontLowerAt = {323, 11},
-                             .holeAt = {{{200, 250}, {445, 250}, {200, 100}, {445, 100}}}};
 using Slot = SceneMenu7PastaCupStep3::Slot;
 const std::array<kitchen::HoleLayer<Slot>, 5> kSlotLayers{{
     {&Slot::cupBack, kSlotPurpleBack, kSlotBlueBack},
@@ -72,9 +68,7 @@ const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
                                     .purpleFront = kRightLowerCup,
                                     .blueLoose = kRightTopCup,
                                     .purpleLoose = kLeftTopCup,
-                                    .shadowAt = {{{774, 161}, {993, 161}}},
-                                    .backAt = {{{774, 262}, {994, 258}}},
-                                    .cupAt = {{{774, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+                                    .places = SceneMenu7PastaCupStep3::kStackPlaces};
 constexpr eng::Vec2 kPlateBackAt{911, 228};
 constexpr eng::Vec2 kPortionAt[SceneMenu7PastaCupStep3::kSlots] = {
     {947, 204}, {911, 203}, {967, 186}, {831, 185}};

@@ -19,6 +19,16 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu7PastaCupStep3>(); }
     const char* className() const override { return "SceneMenu7PastaCupStep3"; }
 
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 124},
+                                            .frontUpperAt = {323, 87},
+                                            .frontLowerAt = {323, 11},
+                                            .holeAt = {{{200, 250}, {445, 250}, {200, 100}, {445, 100}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 161}, {993, 161}}},
+        .backAt = {{{774, 262}, {994, 258}}},
+        .cupAt = {{{774, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+
     static constexpr int kSlots = kitchen::kTrayHoles;
 
     // What stands in one slot of the tray, all hidden until it arrives.

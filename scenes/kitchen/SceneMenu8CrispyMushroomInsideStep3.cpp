@@ -52,10 +52,6 @@ const char* const kEnterSound = "sfx/bahan_masuk";
 
 constexpr int kRecipe = 8;
 
-const kitchen::TrayDef kTray{.backAt = {323, 224},
-                             .frontUpperAt = {323, 187},
-                             .frontLowerAt = {323, 111},
-                             .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
 using Slot = SceneMenu8CrispyMushroomInsideStep3::Slot;
 // The spray film is there from the start, unseen until the spraying fades it in.
 const std::array<kitchen::HoleLayer<Slot>, 6> kSlotLayers{{
@@ -83,9 +79,7 @@ const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
                                     .purpleFront = kRightStackFront,
                                     .blueLoose = kLooseCupBlue,
                                     .purpleLoose = kLooseCupPurple,
-                                    .shadowAt = {{{774, 161}, {993, 161}}},
-                                    .backAt = {{{774, 262}, {994, 258}}},
-                                    .cupAt = {{{780, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+                                    .places = SceneMenu8CrispyMushroomInsideStep3::kStackPlaces};
 constexpr eng::Vec2 kSprayShadowAt{908, 139};
 constexpr eng::Vec2 kCanHome{910, 272};
 constexpr eng::Vec2 kParticlesInCan{65, 325};  // the nozzle, in the can's own space

@@ -20,6 +20,16 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu8CrispyMushroomInsideStep3>(); }
     const char* className() const override { return "SceneMenu8CrispyMushroomInsideStep3"; }
 
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 224},
+                                            .frontUpperAt = {323, 187},
+                                            .frontLowerAt = {323, 111},
+                                            .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 161}, {993, 161}}},
+        .backAt = {{{774, 262}, {994, 258}}},
+        .cupAt = {{{780, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+
     static constexpr int kSlots = kitchen::kTrayHoles;
 
     // The six objects of one cup slot of the tray.
