@@ -5,7 +5,19 @@
 // stack as it was; a cup let go over the tray goes to its own slot.
 //
 // The tray and the stacks are built once here (`addTray`, `addCupStacks`); a screen gives their
-// pictures and design points from its constants block and keeps the nodes they make.
+// pictures and design points from its constants block and keeps the nodes they make:
+//
+//     // the screen's header: the places, for its tests too
+//     static constexpr kitchen::TrayDef kTray{.backAt = {323, 224}, ..., .holeAt = {...}};
+//     // its constants block: what each hole shows, back to front, and the stacks' pictures
+//     const std::array<kitchen::HoleLayer<TrayCup>, 2> kTrayCupLayers{{
+//         {&TrayCup::back, kPurpleCupBack, kBlueCupBack},
+//         {&TrayCup::filling, kFilling, nullptr, {0, -7}},
+//     }};
+//     // buildScene
+//     tray_ = kitchen::addTray(put, verticalOffset, kTray, trayCups_, kTrayCupLayers);
+//     kitchen::addCupStacks(put, verticalOffset, kStacks, cups_, stacks_);
+//     kitchen::declareCups(drags(), {.cups = cups_, .stacks = stacks_, .tray = tray_.back, ...});
 
 #include <array>
 #include <cstddef>
