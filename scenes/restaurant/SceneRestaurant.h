@@ -87,7 +87,7 @@ private:
     void ButtonNoCallback(eng::MenuItem* sender);
     void ButtonHomeCallback(eng::MenuItem* sender);
 
-    // Taken for seating and for calling customers: a chair tagged 100, or the seat of the customer
+    // Taken for seating and for calling customers: a chair Taken, or the seat of the customer
     // who still eats (recorded as free, but the table is not cleared yet).
     bool isChairTaken(int seat) const;
     Chair chairState(int seat) const;
@@ -105,7 +105,7 @@ private:
     // Which popup is on screen: its buttons act only then, not while it slides away. The leave
     // popup opens over the order popup.
     enum class Popup { None, Order, Leave };
-    // Where the closing goes: the title menu, or the first kitchen scene of `selectedSeat`'s order.
+    // Where the closing goes: the title menu, or the first kitchen scene of recipe `leavingRecipe_`.
     enum class Leaving { ToTitleMenu, ToKitchen };
 
     Popup popup_ = Popup::None;
