@@ -10,6 +10,10 @@ namespace {
 constexpr double kCupToSlot = 0.5, kCupTips = 0.5;
 constexpr double kSlotCupShows = 1.0;
 
+eng::Vec2 onTable(eng::Vec2 design, int verticalOffset) {
+    return {design.x, static_cast<float>(verticalOffset) + design.y};
+}
+
 eng::Sprite* cupAt(std::span<eng::Sprite* const> cups, int k) {
     return cups[static_cast<std::size_t>(k)];
 }
@@ -40,6 +44,39 @@ void restoreStack(std::span<eng::Sprite* const> cups, std::span<const CupStack> 
     }
 }
 }  // namespace
+
+Tray addTray(const PutSprite& put, int verticalOffset, const TrayDef& def,
+             const std::function<void(int hole, eng::Vec2 at)>& addHole) {
+    Tray tray;
+    for (std::size_t k = 0; k < tray.holeAt.size(); ++k)
+        tray.holeAt[k] = onTable(def.holeAt[k], verticalOffset);
+    tray.back = put(def.back, onTable(def.backAt, verticalOffset));
+    addHole(0, tray.holeAt[0]);
+    addHole(1, tray.holeAt[1]);
+    tray.frontUpper = put(def.frontUpper, onTable(def.frontUpperAt, verticalOffset));
+    addHole(2, tray.holeAt[2]);
+    addHole(3, tray.holeAt[3]);
+    tray.frontLower = put(def.frontLower, onTable(def.frontLowerAt, verticalOffset));
+    return tray;
+}
+
+void addCupStacks(const PutSprite& put, int verticalOffset, const CupStacksDef& def,
+                  std::array<eng::Sprite*, kTrayHoles>& cups, std::array<CupStack, 2>& stacks) {
+    stacks[0] = {0, 1, nullptr, nullptr, def.blueLoose, def.blueFront};
+    stacks[1] = {2, 3, nullptr, nullptr, def.purpleLoose, def.purpleFront};
+    for (std::size_t s = 0; s < stacks.size(); ++s)
+        stacks[s].shadow = put(def.shadow, onTable(def.places.shadowAt[s], verticalOffset));
+    const std::array<const char*, kTrayHoles> standing{def.purpleLoose, def.blueFront, def.blueLoose,
+                                                       def.purpleFront};
+    const std::array<const char*, 2> backs{def.blueBack, def.purpleBack};
+    for (std::size_t s = 0; s < stacks.size(); ++s) {
+        stacks[s].back = put(backs[s], onTable(def.places.backAt[s], verticalOffset));
+        for (int k : {stacks[s].top, stacks[s].lower}) {
+            const auto i = static_cast<std::size_t>(k);
+            cups[i] = put(standing[i], onTable(def.places.cupAt[i], verticalOffset));
+        }
+    }
+}
 
 int cupTakenAt(std::span<const eng::Sprite* const> cups, std::span<const CupStack> stacks, eng::Vec2 p) {
     for (std::size_t i = 0; i < cups.size(); ++i) {

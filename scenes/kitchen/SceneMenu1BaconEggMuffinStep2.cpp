@@ -18,9 +18,6 @@ using eng::Vec2;
 
 constexpr const char* kBackground = "gfx/BG.jpg";
 
-constexpr const char* kTrayBackPicture = "gfx/LoyangBelakang.png";
-constexpr const char* kTrayMiddlePicture = "gfx/LoyangDepan2.png";
-constexpr const char* kTrayFrontPicture = "gfx/LoyangDepan1.png";
 constexpr const char* kSprayFilmPicture = "gfx/SceneMenu1BaconEggMuffinStep2/SprayLoyang.png";
 constexpr const char* kPurpleCupBackPicture =
     "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupLoyangUnguBelakang.png";
@@ -39,10 +36,8 @@ constexpr const char* kLeftStackBackPicture = "gfx/SceneMenu1BaconEggMuffinStep2
 constexpr const char* kRightStackBackPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu1Belakang.png";
 constexpr const char* kCup0Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu2.png";
 constexpr const char* kCup1Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBiru1Depan.png";
-constexpr const char* kCup1LiftedPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBiru2.png";
 constexpr const char* kCup2Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBiru2.png";
 constexpr const char* kCup3Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu1Depan.png";
-constexpr const char* kCup3LiftedPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu2.png";
 constexpr const char* kSprayShadowPicture = "gfx/SprayBayangan.png";
 constexpr const char* kSprayPicture = "gfx/Spray.png";
 constexpr const char* kBreadPlatePicture = "gfx/SceneMenu1BaconEggMuffinStep1/PiringRoti.png";
@@ -68,23 +63,26 @@ constexpr std::array<const char*, 2> kEffects{"sfx/jatuh", "sfx/pecah_telur"};
 constexpr int kDropEffect = 1;
 constexpr int kCrackEffect = 2;
 
-// Design positions (y without the vertical offset).
-constexpr std::array<Vec2, 4> kCupSlots{{{200, 350}, {445, 350}, {200, 200}, {445, 200}}};
-constexpr Vec2 kTrayBackAt{323, 224};
-constexpr Vec2 kTrayMiddleAt{323, 187};
-constexpr Vec2 kTrayFrontAt{323, 111};
-constexpr Vec2 kSprayFilmOffset{3, -15};
-constexpr Vec2 kBreadFillingOffset{0, -50};
-constexpr Vec2 kMeatFillingOffset{0, -25};
-constexpr Vec2 kEggFillingOffset{0, -10};
-constexpr Vec2 kCupFrontOffset{0, -36};
+using TrayCup = SceneMenu1BaconEggMuffinStep2::TrayCup;
+// The spray film is there from the start, unseen until the spraying fades it in.
+const std::array<kitchen::HoleLayer<TrayCup>, 6> kTrayCupLayers{{
+    {&TrayCup::film, kSprayFilmPicture, nullptr, {3, -15}, true},
+    {&TrayCup::cupBack, kPurpleCupBackPicture, kBlueCupBackPicture},
+    {&TrayCup::bread, kBreadFillingPicture, nullptr, {0, -50}},
+    {&TrayCup::meat, kMeatFillingPicture, nullptr, {0, -25}},
+    {&TrayCup::egg, kEggFillingPicture, nullptr, {0, -10}},
+    {&TrayCup::cupFront, kPurpleCupFrontPicture, kBlueCupFrontPicture, {0, -36}},
+}};
 constexpr Vec2 kCheeseOffset{0, 10};
 
-constexpr Vec2 kLeftCupShadowAt{774, 161};
-constexpr Vec2 kRightCupShadowAt{993, 161};
-constexpr Vec2 kLeftStackBackAt{774, 262};
-constexpr Vec2 kRightStackBackAt{994, 258};
-constexpr std::array<Vec2, 4> kCupsAt{{{780, 275}, {774, 202}, {994, 265}, {994, 198}}};
+const kitchen::CupStacksDef kStacks{.shadow = kCupShadowPicture,
+                                    .blueBack = kLeftStackBackPicture,
+                                    .blueFront = kCup1Picture,
+                                    .purpleBack = kRightStackBackPicture,
+                                    .purpleFront = kCup3Picture,
+                                    .blueLoose = kCup2Picture,
+                                    .purpleLoose = kCup0Picture,
+                                    .places = SceneMenu1BaconEggMuffinStep2::kStackPlaces};
 constexpr Vec2 kSprayShadowAt{909, 138};
 constexpr Vec2 kSprayHome{910, 272};
 constexpr Vec2 kPlateAt{922, 190};
@@ -111,6 +109,21 @@ constexpr double kDropSeconds = 0.5;
 constexpr Vec2 kAboveCup{0, 75};
 constexpr Vec2 kAboveCupForEgg{0, 100};
 constexpr int kPieces = 4;
+
+constexpr double kSubtitleAfter = 1.0;
+constexpr double kBeforeCups = 2.0;    // after the spraying
+constexpr double kBetweenSteps = 1.0;  // after the cups, the bread and the meat
+constexpr double kBeforeOven = 1.0;    // after the last cheese
+constexpr float kCupTilt = 20.f;
+constexpr Vec2 kCupDrops{0, -50};
+constexpr double kDiscFillingShows = 1.0;
+// An egg cracking over its cup: the shell halves open apart and fade, the content falls in.
+constexpr double kShellShows = 0.2, kShellOpens = 1.0, kShellFades = 0.5;
+constexpr float kShellTurn = 45.f, kShellApart = 25.f;
+constexpr float kEggContentFallScale = 0.5f;
+constexpr double kEggContentWaits = 0.5, kEggContentFalls = 1.0;
+constexpr Vec2 kEggContentDrop{0, 75};
+constexpr double kEggFillingShows = 1.5;  // and the cheese comes then
 
 using kitchen::call;
 using kitchen::delay;
@@ -139,43 +152,15 @@ Vec2 SceneMenu1BaconEggMuffinStep2::getPosDagingPiring(int n) const {
 
 Vec2 SceneMenu1BaconEggMuffinStep2::slot(int n) const {
     n = std::clamp(n, 0, kPieces - 1);
-    return at(kCupSlots[n].x, kCupSlots[n].y);
+    return at(kTray.holeAt[static_cast<std::size_t>(n)].x, kTray.holeAt[static_cast<std::size_t>(n)].y);
 }
 
 void SceneMenu1BaconEggMuffinStep2::buildScene() {
-    trayBack_ = addSprite(kTrayBackPicture, at(kTrayBackAt.x, kTrayBackAt.y));
-    auto addSlotPieces = [this](int n) {
-        const Vec2 c = slot(n);
-        const bool purple = n == 0 || n == 3;
-        sprayFilms_[n] = addSprite(kSprayFilmPicture, c + kSprayFilmOffset);
-        sprayFilms_[n]->setOpacity(0);
-        trayCupBacks_[n] = addSprite(purple ? kPurpleCupBackPicture : kBlueCupBackPicture, c);
-        breadFillings_[n] = addSprite(kBreadFillingPicture, c + kBreadFillingOffset);
-        meatFillings_[n] = addSprite(kMeatFillingPicture, c + kMeatFillingOffset);
-        eggFillings_[n] = addSprite(kEggFillingPicture, c + kEggFillingOffset);
-        trayCupFronts_[n] =
-            addSprite(purple ? kPurpleCupFrontPicture : kBlueCupFrontPicture, c + kCupFrontOffset);
-        for (eng::Sprite* piece :
-             {trayCupBacks_[n], breadFillings_[n], meatFillings_[n], eggFillings_[n], trayCupFronts_[n]})
-            piece->setVisible(false);
+    const kitchen::PutSprite put = [this](const std::string& picture, Vec2 p) {
+        return addSprite(picture, p);
     };
-    addSlotPieces(0);
-    addSlotPieces(1);
-    trayMiddle_ = addSprite(kTrayMiddlePicture, at(kTrayMiddleAt.x, kTrayMiddleAt.y));
-    addSlotPieces(2);
-    addSlotPieces(3);
-    trayFront_ = addSprite(kTrayFrontPicture, at(kTrayFrontAt.x, kTrayFrontAt.y));
-
-    leftCupShadow_ = addSprite(kCupShadowPicture, at(kLeftCupShadowAt.x, kLeftCupShadowAt.y));
-    rightCupShadow_ = addSprite(kCupShadowPicture, at(kRightCupShadowAt.x, kRightCupShadowAt.y));
-    leftStackBack_ = addSprite(kLeftStackBackPicture, at(kLeftStackBackAt.x, kLeftStackBackAt.y));
-    cups_[0] = addSprite(kCup0Picture, at(kCupsAt[0].x, kCupsAt[0].y));
-    cups_[1] = addSprite(kCup1Picture, at(kCupsAt[1].x, kCupsAt[1].y));
-    rightStackBack_ = addSprite(kRightStackBackPicture, at(kRightStackBackAt.x, kRightStackBackAt.y));
-    cups_[2] = addSprite(kCup2Picture, at(kCupsAt[2].x, kCupsAt[2].y));
-    cups_[3] = addSprite(kCup3Picture, at(kCupsAt[3].x, kCupsAt[3].y));
-    stacks_[0] = {0, 1, leftCupShadow_, leftStackBack_, kCup1LiftedPicture, kCup1Picture};
-    stacks_[1] = {2, 3, rightCupShadow_, rightStackBack_, kCup3LiftedPicture, kCup3Picture};
+    tray_ = kitchen::addTray(put, verticalOffset, kTray, trayCups_, kTrayCupLayers);
+    kitchen::addCupStacks(put, verticalOffset, kStacks, cups_, stacks_);
 
     sprayShadow_ = addSprite(kSprayShadowPicture, at(kSprayShadowAt.x, kSprayShadowAt.y));
     sprayCan_ = addSprite(kSprayPicture, at(kSprayHome.x, kSprayHome.y));
@@ -219,10 +204,10 @@ void SceneMenu1BaconEggMuffinStep2::openScene() {
     for (int n = 0; n < kPieces; ++n)
         for (eng::Node* node : {cups_[n], breadDiscs_[n], meatDiscs_[n], eggs_[n], eggShadows_[n]})
             shift(node, kPark);
-    for (eng::Node* node : {leftStackBack_, rightStackBack_, leftCupShadow_, rightCupShadow_, plate_,
+    for (eng::Node* node : {stacks_[0].back, stacks_[1].back, stacks_[0].shadow, stacks_[1].shadow, plate_,
                             cheeseBowl_, sprayCan_, sprayShadow_})
         shift(node, kPark);
-    for (eng::Node* node : {trayBack_, trayMiddle_, trayFront_}) {
+    for (eng::Node* node : {tray_.back, tray_.frontUpper, tray_.frontLower}) {
         shift(node, -kPark);
         node->runAction(slideBy(kPark));
     }
@@ -234,7 +219,7 @@ void SceneMenu1BaconEggMuffinStep2::afterOpening() {
     StepScene::afterOpening();
     step1Masuk();
     voiceSelector = 1;
-    runAction(eng::Sequence::create({delay(1.0), call([this] { subtitle(); })}));
+    runAction(eng::Sequence::create({delay(kSubtitleAfter), call([this] { subtitle(); })}));
 }
 
 void SceneMenu1BaconEggMuffinStep2::playClosing() {
@@ -258,8 +243,8 @@ void SceneMenu1BaconEggMuffinStep2::step2Masuk() {
     bahanMasuk();
     voiceSelector = 2;
     subtitle();
-    for (eng::Node* node : {cups_[0], cups_[1], cups_[2], cups_[3], leftStackBack_, rightStackBack_,
-                            leftCupShadow_, rightCupShadow_})
+    for (eng::Node* node : {cups_[0], cups_[1], cups_[2], cups_[3], stacks_[0].back, stacks_[1].back,
+                            stacks_[0].shadow, stacks_[1].shadow})
         node->runAction(slideBy(-kPark));
 }
 
@@ -345,7 +330,7 @@ void SceneMenu1BaconEggMuffinStep2::declareDraggables() {
         sprayCan_->setLocalZOrder(2);
     };
     spray.onMove = [this](Vec2 p) { sprayMoved(p); };
-    spray.targets = {drag::onto(trayBack_, [this] { sprayEnded(); })};
+    spray.targets = {drag::onto(tray_.back, [this] { sprayEnded(); })};
     spray.home = [this] { return at(kSprayHome.x, kSprayHome.y); };
     spray.onMiss = [this] {
         sprayEnded();
@@ -356,7 +341,7 @@ void SceneMenu1BaconEggMuffinStep2::declareDraggables() {
     // The top cup of a stack always comes first.
     kitchen::declareCups(drags(), {.cups = cups_,
                                    .stacks = stacks_,
-                                   .tray = trayBack_,
+                                   .tray = tray_.back,
                                    .takesTouches = [this] { return inPhase(2); },
                                    .onDrop = [this](int a) { cupEnded(a); },
                                    .afterRelease = {}});
@@ -369,7 +354,7 @@ void SceneMenu1BaconEggMuffinStep2::declareDraggables() {
             disc.lifts = false;
             disc.takesTouches = [this, bread] { return inPhase(bread ? 3 : 4); };
             disc.usedOnDrop = true;
-            disc.targets = {drag::onto(trayBack_, [this, bread, b] { discEnded(bread, b); })};
+            disc.targets = {drag::onto(tray_.back, [this, bread, b] { discEnded(bread, b); })};
             disc.home = [this, bread, b] { return bread ? getPosRotiPiring(b) : getPosDagingPiring(b); };
             drags().add(disc);
         }
@@ -384,7 +369,7 @@ void SceneMenu1BaconEggMuffinStep2::declareDraggables() {
         egg.takesTouches = [this] { return inPhase(5) && counter < kPieces; };
         egg.usedOnDrop = true;
         egg.targets = {drag::onto(
-            trayBack_, [this, d] { eggEnded(d); }, [this] { return counter < kPieces; })};
+            tray_.back, [this, d] { eggEnded(d); }, [this] { return counter < kPieces; })};
         drags().add(egg);
     }
     // Cheese: a touch on the bowl takes the next portion, which shows under the finger; four
@@ -401,7 +386,7 @@ void SceneMenu1BaconEggMuffinStep2::declareDraggables() {
         cheese.lifts = false;
         cheese.takesTouches = [this, d] { return inPhase(6) && counter == d; };
         cheese.onTake = [this, d](Vec2 p) { cheeseBegan(d, p); };
-        cheese.targets = {drag::onto(trayBack_, [this, d] { cheeseEnded(d); })};
+        cheese.targets = {drag::onto(tray_.back, [this, d] { cheeseEnded(d); })};
         cheese.miss = drag::Miss::stay();
         cheese.onMiss = [this, d] { cheesePortions_[d]->setVisible(false); };
         drags().add(cheese);
@@ -418,13 +403,13 @@ void SceneMenu1BaconEggMuffinStep2::sprayMoved(Vec2 point) {
         return;
     }
     sprayCan_->setPosition(point);
-    if (!kitchen::nozzleOver(sprayCan_, point, trayBack_)) return;
+    if (!kitchen::nozzleOver(sprayCan_, point, tray_.back)) return;
 
     if (spraySound == 0) spraySound = GlobalVar::playEffectLoop(kSpraySound);
     kitchen::sprayMist(sprayParticles_);
     ++sprayAmount;
     const std::uint8_t film = sprayAmount >= kSprayDone ? 255 : sprayAmount;
-    for (eng::Sprite* f : sprayFilms_) f->setOpacity(film);
+    for (const TrayCup& cup : trayCups_) cup.film->setOpacity(film);
     if (sprayAmount < kSprayDone) return;
 
     stopSpraySound();
@@ -433,7 +418,7 @@ void SceneMenu1BaconEggMuffinStep2::sprayMoved(Vec2 point) {
     phaseDone_ = true;
     nextScene = 1;
     sprayCan_->runAction(slideBy(-kPark));
-    runAction(eng::Sequence::create({delay(2.0), call([this] { step2Masuk(); })}));
+    runAction(eng::Sequence::create({delay(kBeforeCups), call([this] { step2Masuk(); })}));
 }
 
 void SceneMenu1BaconEggMuffinStep2::stopSpraySound() {
@@ -451,13 +436,13 @@ void SceneMenu1BaconEggMuffinStep2::sprayEnded() {
 // Phase 2: paper cups. The top cup of a stack always comes first.
 
 void SceneMenu1BaconEggMuffinStep2::cupEnded(int a) {
-    const float turn = (a == 1 || a == 2) ? 20.f : -20.f;
-    cups_[a]->runAction(kitchen::cupIntoSlot(slot(a), kAboveCup.y, {0, -50}, turn,
+    const float turn = kitchen::isPurpleHole(a) ? -kCupTilt : kCupTilt;
+    cups_[a]->runAction(kitchen::cupIntoSlot(slot(a), kAboveCup.y, kCupDrops, turn,
                                              {eng::Hide::create(), soundEffectsAction(kDropEffect)}));
-    kitchen::showSlotCup(trayCupBacks_[a], trayCupFronts_[a]);
+    kitchen::showSlotCup(trayCups_[a].cupBack, trayCups_[a].cupFront);
     if (kitchen::allUsed(cups_)) {
         phaseDone_ = true;
-        runAction(eng::Sequence::create({delay(1.0), call([this] { step3Masuk(); })}));
+        runAction(eng::Sequence::create({delay(kBetweenSteps), call([this] { step3Masuk(); })}));
     }
 }
 
@@ -469,12 +454,12 @@ void SceneMenu1BaconEggMuffinStep2::discEnded(bool bread, int b) {
     disc->runAction(eng::Sequence::create({eng::MoveTo::create(kDropSeconds, slot(b) + kAboveCup),
                                            eng::MoveBy::create(kDropSeconds, Vec2{0, 0} - kAboveCup),
                                            eng::Hide::create(), soundEffectsAction(kDropEffect)}));
-    (bread ? breadFillings_ : meatFillings_)[b]->runAction(showLater(1.0));
+    (bread ? trayCups_[b].bread : trayCups_[b].meat)->runAction(showLater(kDiscFillingShows));
     if (!kitchen::allUsed(discs)) return;
     phaseDone_ = true;
     plate_->runAction(slideBy(kPark));
-    runAction(
-        eng::Sequence::create({delay(1.0), call([this, bread] { bread ? step4Masuk() : step5Masuk(); })}));
+    runAction(eng::Sequence::create(
+        {delay(kBetweenSteps), call([this, bread] { bread ? step4Masuk() : step5Masuk(); })}));
 }
 
 // Phase 5: eggs, cracked into the cups in the order they are dropped.
@@ -494,26 +479,29 @@ void SceneMenu1BaconEggMuffinStep2::ubahTelur() {
 
     auto shell = [](eng::Sprite* piece, float turn, float dx) {
         piece->runAction(eng::Sequence::create(
-            {eng::FadeIn::create(0.2), eng::Show::create(),
-             eng::Spawn::create({eng::RotateTo::create(1.0, turn), eng::MoveBy::create(1.0, {dx, 0})}),
-             eng::FadeOut::create(0.5),
+            {eng::FadeIn::create(kShellShows), eng::Show::create(),
+             eng::Spawn::create(
+                 {eng::RotateTo::create(kShellOpens, turn), eng::MoveBy::create(kShellOpens, {dx, 0})}),
+             eng::FadeOut::create(kShellFades),
              eng::Spawn::create({eng::RotateTo::create(0, 0), eng::MoveBy::create(0, {-dx, 0})})}));
     };
-    shell(shellFront1_, 45.f, -25.f);
-    shell(shellBack1_, 45.f, -25.f);
-    shell(shellFront2_, -45.f, 25.f);
-    shell(shellBack2_, -45.f, 25.f);
+    shell(shellFront1_, kShellTurn, -kShellApart);
+    shell(shellBack1_, kShellTurn, -kShellApart);
+    shell(shellFront2_, -kShellTurn, kShellApart);
+    shell(shellBack2_, -kShellTurn, kShellApart);
 
     eggContent_->setVisible(true);
-    eggContent_->setScale(0.5f);
+    eggContent_->setScale(kEggContentFallScale);
     eggContent_->runAction(eng::Sequence::create(
-        {delay(0.5), eng::Spawn::create({eng::MoveBy::create(1.0, {0, -75}), eng::ScaleTo::create(1.0, 1.f)}),
-         eng::Hide::create(), eng::MoveBy::create(0, {0, 75}), call([this] { unfreeze(); })}));
+        {delay(kEggContentWaits),
+         eng::Spawn::create({eng::MoveBy::create(kEggContentFalls, Vec2{0, 0} - kEggContentDrop),
+                             eng::ScaleTo::create(kEggContentFalls, 1.f)}),
+         eng::Hide::create(), eng::MoveBy::create(0, kEggContentDrop), call([this] { unfreeze(); })}));
 
-    eggFillings_[k - 1]->runAction(showLater(1.5));
+    trayCups_[k - 1].egg->runAction(showLater(kEggFillingShows));
     if (k == kPieces) {
         phaseDone_ = true;
-        runAction(eng::Sequence::create({delay(1.5), call([this] { step6Masuk(); })}));
+        runAction(eng::Sequence::create({delay(kEggFillingShows), call([this] { step6Masuk(); })}));
     }
 }
 
@@ -535,5 +523,5 @@ void SceneMenu1BaconEggMuffinStep2::cheeseEnded(int d) {
     freeze();
     phaseDone_ = true;
     nextScene = 1;
-    runAction(eng::Sequence::create({delay(1.0), call([this] { playClosing(); })}));
+    runAction(eng::Sequence::create({delay(kBeforeOven), call([this] { playClosing(); })}));
 }

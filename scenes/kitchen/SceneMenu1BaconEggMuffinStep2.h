@@ -15,6 +15,27 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu1BaconEggMuffinStep2>(); }
     const char* className() const override { return "SceneMenu1BaconEggMuffinStep2"; }
 
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 224},
+                                            .frontUpperAt = {323, 187},
+                                            .frontLowerAt = {323, 111},
+                                            .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 161}, {993, 161}}},
+        .backAt = {{{774, 262}, {994, 258}}},
+        .cupAt = {{{780, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+
+    // What one hole of the tray shows, back to front: the spray film, the paper cup's back, the
+    // bread, meat and egg fillings, the cup's front.
+    struct TrayCup {
+        eng::Sprite* film = nullptr;
+        eng::Sprite* cupBack = nullptr;
+        eng::Sprite* bread = nullptr;
+        eng::Sprite* meat = nullptr;
+        eng::Sprite* egg = nullptr;
+        eng::Sprite* cupFront = nullptr;
+    };
+
     // Plate slots (0..3) with `verticalOffset` added; any other index: (0, 0).
     eng::Vec2 getPosRotiPiring(int n) const;
     eng::Vec2 getPosDagingPiring(int n) const;
@@ -69,21 +90,10 @@ private:
     // fires once and nothing more is taken meanwhile.
     bool phaseDone_ = false;
 
-    eng::Sprite* trayBack_ = nullptr;
-    eng::Sprite* trayMiddle_ = nullptr;
-    eng::Sprite* trayFront_ = nullptr;
-    std::array<eng::Sprite*, 4> sprayFilms_{};
-    std::array<eng::Sprite*, 4> trayCupBacks_{};
-    std::array<eng::Sprite*, 4> breadFillings_{};
-    std::array<eng::Sprite*, 4> meatFillings_{};
-    std::array<eng::Sprite*, 4> eggFillings_{};
-    std::array<eng::Sprite*, 4> trayCupFronts_{};
+    kitchen::Tray tray_;
+    std::array<TrayCup, kitchen::kTrayHoles> trayCups_{};
     std::array<eng::Sprite*, 4> cheesePortions_{};
 
-    eng::Sprite* leftCupShadow_ = nullptr;
-    eng::Sprite* rightCupShadow_ = nullptr;
-    eng::Sprite* leftStackBack_ = nullptr;
-    eng::Sprite* rightStackBack_ = nullptr;
     std::array<kitchen::CupStack, 2> stacks_{};
     std::array<eng::Sprite*, 4> cups_{};
     eng::Sprite* sprayShadow_ = nullptr;

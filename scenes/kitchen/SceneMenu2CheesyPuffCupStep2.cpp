@@ -12,9 +12,6 @@ QUILLOWEN_REGISTER_SCENE(SceneMenu2CheesyPuffCupStep2);
 
 namespace {
 const char* const kBackground = "gfx/BG.jpg";
-const char* const kTrayBack = "gfx/LoyangBelakang.png";
-const char* const kTrayMiddleLip = "gfx/LoyangDepan2.png";
-const char* const kTrayFrontLip = "gfx/LoyangDepan1.png";
 const char* const kSlotBackPurple = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupLoyangUnguBelakang.png";
 const char* const kSlotBackBlue = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupLoyangBiruBelakang.png";
 const char* const kSlotFrontPurple = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupLoyangUnguDepan.png";
@@ -41,20 +38,21 @@ const char* const kSubtitleVoice = "sfx/menu2_step3";
 const char* const kEffectSounds[] = {"sfx/jatuh", "sfx/kluk", "sfx/kluk2"};
 constexpr int kCupEffect = 1, kScoopEffect = 2, kPourEffect = 3;
 
-// The tray's cup slots, in the order they are filled.
-constexpr eng::Vec2 kSlotAt[4] = {{200, 470}, {445, 470}, {200, 320}, {445, 320}};
-constexpr eng::Vec2 kSlotBatterBelow{0, -20};
-constexpr eng::Vec2 kSlotFrontBelow{0, -36};
-constexpr eng::Vec2 kTrayBackAt{323, 344};
-constexpr eng::Vec2 kTrayMiddleLipAt{323, 306};
-constexpr eng::Vec2 kTrayFrontLipAt{323, 231};
-constexpr eng::Vec2 kLeftShadowAt{774, 281};
-constexpr eng::Vec2 kRightShadowAt{993, 281};
-constexpr eng::Vec2 kLeftStackBackAt{774, 382};
-constexpr eng::Vec2 kRightStackBackAt{994, 378};
+using Slot = SceneMenu2CheesyPuffCupStep2::Slot;
+const std::array<kitchen::HoleLayer<Slot>, 3> kSlotLayers{{
+    {&Slot::back, kSlotBackPurple, kSlotBackBlue},
+    {&Slot::batter, kCupBatter, nullptr, {0, -20}},
+    {&Slot::front, kSlotFrontPurple, kSlotFrontBlue, {0, -36}},
+}};
 // Cups 0 and 1 make the left stack (0 on top), 2 and 3 the right one.
-constexpr eng::Vec2 kCupAt[4] = {{780, 395}, {774, 322}, {994, 385}, {994, 318}};
-const char* const kCupPicture[4] = {kPurpleCup, kBlueStackFront, kBlueCup, kPurpleStackFront};
+const kitchen::CupStacksDef kStacks{.shadow = kCupShadow,
+                                    .blueBack = kLeftStackBack,
+                                    .blueFront = kBlueStackFront,
+                                    .purpleBack = kRightStackBack,
+                                    .purpleFront = kPurpleStackFront,
+                                    .blueLoose = kBlueCup,
+                                    .purpleLoose = kPurpleCup,
+                                    .places = SceneMenu2CheesyPuffCupStep2::kStackPlaces};
 constexpr float kCupTurn[4] = {-20, 20, 20, -20};
 constexpr eng::Vec2 kBowlBackAt{937, 325};
 constexpr eng::Vec2 kBowlBatterAt{937, 296};
@@ -77,6 +75,7 @@ constexpr float kCupDrop = 75.f;
 // Scooping and pouring.
 constexpr eng::Vec2 kLadleAboveBowl{0, 250};
 constexpr float kLadleDip = 200.f;
+constexpr double kLadleMoves = 0.5;  // each way over the bowl, down, up, over a cup, home
 constexpr double kDipHold = 0.2, kLadleFillsAfter = 1.1, kBowlLowersAfter = 1.2, kBowlLowerSeconds = 0.5;
 constexpr float kBowlLowerStep = 0.05f;
 constexpr eng::Vec2 kLadleAboveCup{0, 175};
@@ -97,34 +96,11 @@ std::string SceneMenu2CheesyPuffCupStep2::backgroundPicture() const {
 void SceneMenu2CheesyPuffCupStep2::buildScene() {
     GlobalVar::jniChangeBannerToBottom();
 
-    trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
-    auto addSlot = [this](int n) {
-        const bool purple = n == 0 || n == 3;
-        const eng::Vec2 c = at(kSlotAt[n].x, kSlotAt[n].y);
-        Slot& slot = slots_[static_cast<std::size_t>(n)];
-        slot.back = addSprite(purple ? kSlotBackPurple : kSlotBackBlue, c);
-        slot.batter = addSprite(kCupBatter, c + kSlotBatterBelow);
-        slot.front = addSprite(purple ? kSlotFrontPurple : kSlotFrontBlue, c + kSlotFrontBelow);
-        for (eng::Node* piece : {slot.back, slot.batter, slot.front}) piece->setVisible(false);
+    const kitchen::PutSprite put = [this](const std::string& picture, eng::Vec2 p) {
+        return addSprite(picture, p);
     };
-    addSlot(0);
-    addSlot(1);
-    trayMiddleLip_ = addSprite(kTrayMiddleLip, at(kTrayMiddleLipAt.x, kTrayMiddleLipAt.y));
-    addSlot(2);
-    addSlot(3);
-    trayFrontLip_ = addSprite(kTrayFrontLip, at(kTrayFrontLipAt.x, kTrayFrontLipAt.y));
-
-    leftShadow_ = addSprite(kCupShadow, at(kLeftShadowAt.x, kLeftShadowAt.y));
-    rightShadow_ = addSprite(kCupShadow, at(kRightShadowAt.x, kRightShadowAt.y));
-    leftStackBack_ = addSprite(kLeftStackBack, at(kLeftStackBackAt.x, kLeftStackBackAt.y));
-    cups_[0] = addSprite(kCupPicture[0], at(kCupAt[0].x, kCupAt[0].y));
-    cups_[1] = addSprite(kCupPicture[1], at(kCupAt[1].x, kCupAt[1].y));
-    rightStackBack_ = addSprite(kRightStackBack, at(kRightStackBackAt.x, kRightStackBackAt.y));
-    cups_[2] = addSprite(kCupPicture[2], at(kCupAt[2].x, kCupAt[2].y));
-    cups_[3] = addSprite(kCupPicture[3], at(kCupAt[3].x, kCupAt[3].y));
-    // A stack's lower cup, once lifted off, shows a whole cup.
-    stacks_[0] = {0, 1, leftShadow_, leftStackBack_, kBlueCup, kCupPicture[1]};
-    stacks_[1] = {2, 3, rightShadow_, rightStackBack_, kPurpleCup, kCupPicture[3]};
+    tray_ = kitchen::addTray(put, verticalOffset, kTray, slots_, kSlotLayers);
+    kitchen::addCupStacks(put, verticalOffset, kStacks, cups_, stacks_);
 
     bowlBack_ = addSprite(kBowlBack, at(kBowlBackAt.x, kBowlBackAt.y));
     bowlBatter_ = addSprite(kBowlBatter, at(kBowlBatterAt.x, kBowlBatterAt.y));
@@ -142,12 +118,13 @@ void SceneMenu2CheesyPuffCupStep2::buildScene() {
 }
 
 void SceneMenu2CheesyPuffCupStep2::openScene() {
-    for (eng::Node* node : {cups_[0], cups_[1], cups_[2], cups_[3], leftStackBack_, rightStackBack_,
-                            leftShadow_, rightShadow_, ladle_, bowlBack_, bowlFront_, bowlBatter_}) {
+    for (eng::Node* node :
+         {cups_[0], cups_[1], cups_[2], cups_[3], stacks_[0].back, stacks_[1].back, stacks_[0].shadow,
+          stacks_[1].shadow, ladle_, bowlBack_, bowlFront_, bowlBatter_}) {
         node->setPositionX(node->getPositionX() + kPark);
     }
     bahanMasuk();
-    for (eng::Sprite* node : {trayBack_, trayMiddleLip_, trayFrontLip_}) {
+    for (eng::Sprite* node : {tray_.back, tray_.frontUpper, tray_.frontLower}) {
         node->setPositionX(node->getPositionX() - kPark);
         node->runAction(eng::MoveBy::create(kSlideSeconds, {kPark, 0}));
     }
@@ -165,8 +142,8 @@ void SceneMenu2CheesyPuffCupStep2::step1Masuk() {
     phase = 1;
     bahanMasuk();
     GlobalVar::playEffect(kCupsVoice);
-    for (eng::Sprite* node : {cups_[0], cups_[1], cups_[2], cups_[3], leftStackBack_, rightStackBack_,
-                              leftShadow_, rightShadow_}) {
+    for (eng::Sprite* node : {cups_[0], cups_[1], cups_[2], cups_[3], stacks_[0].back, stacks_[1].back,
+                              stacks_[0].shadow, stacks_[1].shadow}) {
         node->runAction(eng::MoveBy::create(kSlideSeconds, {-kPark, 0}));
     }
 }
@@ -191,7 +168,7 @@ void SceneMenu2CheesyPuffCupStep2::beforeClosing() {
 void SceneMenu2CheesyPuffCupStep2::declareDraggables() {
     kitchen::declareCups(drags(), {.cups = cups_,
                                    .stacks = stacks_,
-                                   .tray = trayBack_,
+                                   .tray = tray_.back,
                                    .takesTouches = [this] { return phase == 1; },
                                    .onDrop = [this](int k) { dropCup(k); },
                                    .afterRelease = {}});
@@ -209,7 +186,7 @@ void SceneMenu2CheesyPuffCupStep2::declareDraggables() {
             bowlBack_, [this] { scoop(); },
             [this] { return filledCups_ < kCups && ladle_->getTag() != kPlacedTag; }),
         drag::onto(
-            trayBack_, [this] { pour(); },
+            tray_.back, [this] { pour(); },
             [this] { return filledCups_ < kCups && ladle_->getTag() == kPlacedTag; }),
     };
     drags().add(ladle);
@@ -217,8 +194,8 @@ void SceneMenu2CheesyPuffCupStep2::declareDraggables() {
 
 void SceneMenu2CheesyPuffCupStep2::dropCup(int d) {
     cups_[static_cast<std::size_t>(d)]->runAction(
-        kitchen::cupIntoSlot(at(kSlotAt[d].x, kSlotAt[d].y), kCupAboveSlot, {0.f, -kCupDrop}, kCupTurn[d],
-                             {eng::Hide::create(), soundEffectLater(kCupEffect)}));
+        kitchen::cupIntoSlot(tray_.holeAt[static_cast<std::size_t>(d)], kCupAboveSlot, {0.f, -kCupDrop},
+                             kCupTurn[d], {eng::Hide::create(), soundEffectLater(kCupEffect)}));
     const Slot& s = slots_[static_cast<std::size_t>(d)];
     kitchen::showSlotCup(s.back, s.front);
     const bool allPlaced = std::all_of(cups_.begin(), cups_.end(),
@@ -235,12 +212,12 @@ void SceneMenu2CheesyPuffCupStep2::dropCup(int d) {
 void SceneMenu2CheesyPuffCupStep2::scoop() {
     ladle_->setTag(kPlacedTag);
     ladle_->runAction(eng::Sequence::create({
-        eng::MoveTo::create(0.5, bowlBatter_->getPosition() + kLadleAboveBowl),
+        eng::MoveTo::create(kLadleMoves, bowlBatter_->getPosition() + kLadleAboveBowl),
         eng::CallFunc::create([this] { setOrders(); }),
-        eng::MoveBy::create(0.5, {0, -kLadleDip}),
+        eng::MoveBy::create(kLadleMoves, {0, -kLadleDip}),
         soundEffectLater(kScoopEffect),
         eng::DelayTime::create(kDipHold),
-        eng::MoveBy::create(0.5, {0, kLadleDip}),
+        eng::MoveBy::create(kLadleMoves, {0, kLadleDip}),
     }));
     ladleBatter_->runAction(
         eng::Sequence::create({eng::DelayTime::create(kLadleFillsAfter), eng::Show::create()}));
@@ -254,9 +231,9 @@ void SceneMenu2CheesyPuffCupStep2::scoop() {
 void SceneMenu2CheesyPuffCupStep2::pour() {
     ladle_->setTag(kPouredTag);
     const int d = filledCups_++;
-    const eng::Vec2 slot = at(kSlotAt[d].x, kSlotAt[d].y);
+    const eng::Vec2 slot = tray_.holeAt[static_cast<std::size_t>(d)];
     ladle_->runAction(eng::Sequence::create({
-        eng::MoveTo::create(0.5, slot + kLadleAboveCup),
+        eng::MoveTo::create(kLadleMoves, slot + kLadleAboveCup),
         eng::RotateBy::create(kLadleTiltSeconds, -kLadleTilt),
         soundEffectLater(kPourEffect),
         eng::DelayTime::create(kPourHold),
@@ -274,7 +251,7 @@ void SceneMenu2CheesyPuffCupStep2::pour() {
     if (filledCups_ == kCups) {
         ladle_->runAction(eng::Sequence::create({
             eng::DelayTime::create(kLadleHomeAfter),
-            eng::MoveTo::create(0.5, drags().takenFrom()),
+            eng::MoveTo::create(kLadleMoves, drags().takenFrom()),
         }));
         nextScene = 1;
         runAction(eng::Sequence::create({

@@ -16,6 +16,23 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu2CheesyPuffCupStep2>(); }
     const char* className() const override { return "SceneMenu2CheesyPuffCupStep2"; }
 
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 344},
+                                            .frontUpperAt = {323, 306},
+                                            .frontLowerAt = {323, 231},
+                                            .holeAt = {{{200, 470}, {445, 470}, {200, 320}, {445, 320}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 281}, {993, 281}}},
+        .backAt = {{{774, 382}, {994, 378}}},
+        .cupAt = {{{780, 395}, {774, 322}, {994, 385}, {994, 318}}}};
+
+    // One cup in a hole of the tray: back, batter and front.
+    struct Slot {
+        eng::Sprite* back = nullptr;
+        eng::Sprite* batter = nullptr;
+        eng::Sprite* front = nullptr;
+    };
+
 protected:
     std::string backgroundPicture() const override;
     void buildScene() override;
@@ -25,12 +42,6 @@ protected:
     void beforeClosing() override;
 
 private:
-    struct Slot {
-        eng::Sprite* back = nullptr;
-        eng::Sprite* batter = nullptr;
-        eng::Sprite* front = nullptr;
-    };
-
     void step1Masuk();
     void step2Masuk();
     void setOrders();
@@ -50,15 +61,9 @@ private:
     int effect_ = -1;
     bool cupsDone_ = false;
 
-    eng::Sprite* trayBack_ = nullptr;
-    eng::Sprite* trayMiddleLip_ = nullptr;
-    eng::Sprite* trayFrontLip_ = nullptr;
-    std::array<Slot, 4> slots_{};
-    std::array<eng::Sprite*, 4> cups_{};
-    eng::Sprite* leftShadow_ = nullptr;
-    eng::Sprite* rightShadow_ = nullptr;
-    eng::Sprite* leftStackBack_ = nullptr;
-    eng::Sprite* rightStackBack_ = nullptr;
+    kitchen::Tray tray_;
+    std::array<Slot, kitchen::kTrayHoles> slots_{};
+    std::array<eng::Sprite*, kitchen::kTrayHoles> cups_{};
     std::array<kitchen::CupStack, 2> stacks_{};
     eng::Sprite* bowlBack_ = nullptr;
     eng::Sprite* bowlBatter_ = nullptr;

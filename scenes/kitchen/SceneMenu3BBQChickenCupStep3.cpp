@@ -16,9 +16,6 @@ const char* const kBackground = "gfx/BG.jpg";
 const char* const kBowlBack = "gfx/SceneMenu3BBQChickenCupStep3/MangkokBesarBelakang.png";
 const char* const kBowlFilling = "gfx/SceneMenu3BBQChickenCupStep3/AdonanMangkok.png";
 const char* const kBowlFront = "gfx/SceneMenu3BBQChickenCupStep3/MangkokBesarDepan.png";
-const char* const kTrayBack = "gfx/LoyangBelakang.png";
-const char* const kTrayFrontUpper = "gfx/LoyangDepan2.png";
-const char* const kTrayFrontLower = "gfx/LoyangDepan1.png";
 const char* const kTrayCupFilling = "gfx/SceneMenu3BBQChickenCupStep3/AdonanLoyang.png";
 const char* const kTrayCupPurpleBack = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupLoyangUnguBelakang.png";
 const char* const kTrayCupPurpleFront = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupLoyangUnguDepan.png";
@@ -44,18 +41,20 @@ constexpr int kRecipe = 3;
 constexpr eng::Vec2 kBowlAt{890, 216};
 constexpr eng::Vec2 kBowlFillingAt{894, 254};
 constexpr eng::Vec2 kBowlFrontAt{890, 176};
-constexpr eng::Vec2 kTrayBackAt{323, 224};
-constexpr eng::Vec2 kTrayFrontUpperAt{323, 187};
-constexpr eng::Vec2 kTrayFrontLowerAt{323, 111};
-// Tray holes for cups 0..3.
-constexpr eng::Vec2 kCupSlots[SceneMenu3BBQChickenCupStep3::kCups] = {
-    {200, 350}, {445, 350}, {200, 200}, {445, 200}};
-constexpr float kTrayCupFillingBelow = 7.f, kTrayCupFrontBelow = 36.f;
-constexpr eng::Vec2 kShadowAt[2] = {{774, 161}, {993, 161}};
-constexpr eng::Vec2 kStackBackAt[2] = {{774, 262}, {994, 258}};
-// Cup 0 is stack A's top, cup 1 its front; cups 2 and 3 likewise for stack B.
-constexpr eng::Vec2 kCupAt[SceneMenu3BBQChickenCupStep3::kCups] = {
-    {766, 275}, {774, 202}, {1001, 265}, {994, 198}};
+using TrayCup = SceneMenu3BBQChickenCupStep3::TrayCup;
+const std::array<kitchen::HoleLayer<TrayCup>, 3> kTrayCupLayers{{
+    {&TrayCup::back, kTrayCupPurpleBack, kTrayCupBlueBack},
+    {&TrayCup::filling, kTrayCupFilling, nullptr, {0, -7}},
+    {&TrayCup::front, kTrayCupPurpleFront, kTrayCupBlueFront, {0, -36}},
+}};
+const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
+                                    .blueBack = kStackBlueBack,
+                                    .blueFront = kStackBlueFront,
+                                    .purpleBack = kStackPurpleBack,
+                                    .purpleFront = kStackPurpleFront,
+                                    .blueLoose = kLooseBlueCup,
+                                    .purpleLoose = kLoosePurpleCup,
+                                    .places = SceneMenu3BBQChickenCupStep3::kStackPlaces};
 constexpr eng::Vec2 kSpatulaAt{622, 423};
 constexpr eng::Vec2 kSpatulaLoadAt{465, 395};
 constexpr eng::Vec2 kSpatulaBesideBowl{100, 150};
@@ -89,9 +88,9 @@ std::string SceneMenu3BBQChickenCupStep3::backgroundPicture() const {
 }
 
 void SceneMenu3BBQChickenCupStep3::buildScene() {
-    for (int k = 0; k < kCups; ++k)
-        cupSlots[static_cast<std::size_t>(k)] = at(kCupSlots[k].x, kCupSlots[k].y);
-
+    const kitchen::PutSprite put = [this](const std::string& picture, eng::Vec2 p) {
+        return addSprite(picture, p);
+    };
     bowl_ = addSprite(kBowlBack, at(kBowlAt.x, kBowlAt.y));
     auto* bowlFilling = eng::Sprite::create(kBowlFilling);
     bowlFilling->setPosition(at(kBowlFillingAt.x, kBowlFillingAt.y));
@@ -100,37 +99,9 @@ void SceneMenu3BBQChickenCupStep3::buildScene() {
     bowlFront->setPosition(at(kBowlFrontAt.x, kBowlFrontAt.y));
     CustomVar::addChildToParent(bowl_, bowlFront);
 
-    trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
-    // The upper row of cups sits behind the tray's upper front edge, the lower row behind the
-    // lower one.
-    auto addTrayCup = [this](int k) {
-        const bool purple = k == 0 || k == 3;
-        const eng::Vec2 slot = cupSlots[static_cast<std::size_t>(k)];
-        TrayCup& cup = trayCups_[static_cast<std::size_t>(k)];
-        cup.back = addSprite(purple ? kTrayCupPurpleBack : kTrayCupBlueBack, slot);
-        cup.filling = addSprite(kTrayCupFilling, slot - eng::Vec2(0.f, kTrayCupFillingBelow));
-        cup.front = addSprite(purple ? kTrayCupPurpleFront : kTrayCupBlueFront,
-                              slot - eng::Vec2(0.f, kTrayCupFrontBelow));
-        for (eng::Node* n : {cup.back, cup.filling, cup.front}) n->setVisible(false);
-    };
-    addTrayCup(0);
-    addTrayCup(1);
-    trayFrontUpper_ = addSprite(kTrayFrontUpper, at(kTrayFrontUpperAt.x, kTrayFrontUpperAt.y));
-    addTrayCup(2);
-    addTrayCup(3);
-    trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
-
-    stacks_[0] = {0, 1, nullptr, nullptr, kLooseBlueCup, kStackBlueFront};
-    stacks_[1] = {2, 3, nullptr, nullptr, kLoosePurpleCup, kStackPurpleFront};
-    for (std::size_t s = 0; s < stacks_.size(); ++s) {
-        stacks_[s].shadow = addSprite(kStackShadow, at(kShadowAt[s].x, kShadowAt[s].y));
-    }
-    stacks_[0].back = addSprite(kStackBlueBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
-    cups_[0] = addSprite(kLoosePurpleCup, at(kCupAt[0].x, kCupAt[0].y));
-    cups_[1] = addSprite(kStackBlueFront, at(kCupAt[1].x, kCupAt[1].y));
-    stacks_[1].back = addSprite(kStackPurpleBack, at(kStackBackAt[1].x, kStackBackAt[1].y));
-    cups_[2] = addSprite(kLooseBlueCup, at(kCupAt[2].x, kCupAt[2].y));
-    cups_[3] = addSprite(kStackPurpleFront, at(kCupAt[3].x, kCupAt[3].y));
+    tray_ = kitchen::addTray(put, verticalOffset, kTray, trayCups_, kTrayCupLayers);
+    cupSlots = tray_.holeAt;
+    kitchen::addCupStacks(put, verticalOffset, kStacks, cups_, stacks_);
 
     spatula_ = addSprite(kSpatula, at(kSpatulaAt.x, kSpatulaAt.y));
     spatulaLoad_ = eng::Sprite::create(kSpatulaLoad);
@@ -144,10 +115,9 @@ void SceneMenu3BBQChickenCupStep3::openScene() {
     spatula_->setPosition(bowl_->getPosition() + kSpatulaBesideBowl);
     for (const kitchen::CupStack& s : stacks_) shift({s.shadow, s.back}, kCupsParked);
     for (auto* cup : cups_) shift({cup}, kCupsParked);
-    shift({trayBack_, trayFrontUpper_, trayFrontLower_}, kTrayParked);
+    shift({tray_.back, tray_.frontUpper, tray_.frontLower}, kTrayParked);
     bahanMasuk();
-    for (eng::Node* n : {static_cast<eng::Node*>(trayBack_), static_cast<eng::Node*>(trayFrontUpper_),
-                         static_cast<eng::Node*>(trayFrontLower_)}) {
+    for (eng::Node* n : tray_.nodes()) {
         n->runAction(eng::MoveBy::create(kSlideSeconds, {-kTrayParked, 0.f}));
     }
 }
@@ -195,7 +165,7 @@ void SceneMenu3BBQChickenCupStep3::step2Masuk() {
 void SceneMenu3BBQChickenCupStep3::declareDraggables() {
     kitchen::declareCups(drags(), {.cups = cups_,
                                    .stacks = stacks_,
-                                   .tray = trayBack_,
+                                   .tray = tray_.back,
                                    .takesTouches = [this] { return phase == 1; },
                                    .onDrop = [this](int k) { dropCup(k); },
                                    .afterRelease = [this] { afterCup(); }});
@@ -206,7 +176,7 @@ void SceneMenu3BBQChickenCupStep3::declareDraggables() {
     spatula.pick.whileUnused = false;
     spatula.lifts = false;
     spatula.takesTouches = [this] { return phase == 2 && counter < kCups; };
-    spatula.targets = {drag::onto(trayBack_, [this] { dropSpatula(); })};
+    spatula.targets = {drag::onto(tray_.back, [this] { dropSpatula(); })};
     drags().add(spatula);
 }
 
@@ -214,7 +184,7 @@ void SceneMenu3BBQChickenCupStep3::dropCup(int k) {
     // Each cup goes into its own hole, wherever on the tray it is let go.
     cups_[static_cast<std::size_t>(k)]->runAction(
         kitchen::cupIntoSlot(cupSlots[static_cast<std::size_t>(k)], kAboveSlot, kCupDrops,
-                             (k == 0 || k == 3) ? kCupTilt : -kCupTilt,
+                             kitchen::isPurpleHole(k) ? kCupTilt : -kCupTilt,
                              {eng::CallFunc::create([this] { sJatuh(); }), eng::Hide::create()}));
     const TrayCup& inTray = trayCups_[static_cast<std::size_t>(k)];
     kitchen::showSlotCup(inTray.back, inTray.front);

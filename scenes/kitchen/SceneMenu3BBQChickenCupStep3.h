@@ -18,7 +18,24 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu3BBQChickenCupStep3>(); }
     const char* className() const override { return "SceneMenu3BBQChickenCupStep3"; }
 
-    static constexpr int kCups = 4;
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 224},
+                                            .frontUpperAt = {323, 187},
+                                            .frontLowerAt = {323, 111},
+                                            .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 161}, {993, 161}}},
+        .backAt = {{{774, 262}, {994, 258}}},
+        .cupAt = {{{766, 275}, {774, 202}, {1001, 265}, {994, 198}}}};
+
+    static constexpr int kCups = kitchen::kTrayHoles;
+
+    // One cup in a hole of the tray: back, filling and front.
+    struct TrayCup {
+        eng::Sprite* back = nullptr;
+        eng::Sprite* filling = nullptr;
+        eng::Sprite* front = nullptr;
+    };
 
 protected:
     std::string backgroundPicture() const override;
@@ -42,22 +59,13 @@ private:
     void afterCup();
     void dropSpatula();
 
-    // One cup in a hole of the tray: back, filling and front.
-    struct TrayCup {
-        eng::Sprite* back = nullptr;
-        eng::Sprite* filling = nullptr;
-        eng::Sprite* front = nullptr;
-    };
-
     int phase = 1;    // 1 place cups, 2 fill cups
     int counter = 0;  // cups filled, 0..4
     std::array<eng::Vec2, kCups> cupSlots{};
     bool fillingStarted_ = false;  // all cups are in the tray and the filling is on its way
 
     eng::Sprite* bowl_ = nullptr;
-    eng::Sprite* trayBack_ = nullptr;
-    eng::Sprite* trayFrontUpper_ = nullptr;
-    eng::Sprite* trayFrontLower_ = nullptr;
+    kitchen::Tray tray_;
     std::array<TrayCup, kCups> trayCups_{};
     std::array<kitchen::CupStack, 2> stacks_{};
     std::array<eng::Sprite*, kCups> cups_{};

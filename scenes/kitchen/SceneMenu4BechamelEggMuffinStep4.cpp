@@ -23,9 +23,6 @@ using kitchen::slideBy;
 
 #define STEP4_DIR "gfx/SceneMenu4BechamelEggMuffinStep4/"
 constexpr const char* kBackground = "gfx/BG.jpg";
-constexpr const char* kTrayBack = "gfx/LoyangBelakang.png";
-constexpr const char* kTrayFrontUpper = "gfx/LoyangDepan2.png";
-constexpr const char* kTrayFrontLower = "gfx/LoyangDepan1.png";
 constexpr const char* kTrayToastBack = STEP4_DIR "RotiLoyangBelakang.png";
 constexpr const char* kTrayBechamel = STEP4_DIR "AdonanLoyang.png";
 constexpr const char* kTrayToastFront = STEP4_DIR "RotiLoyangDepan.png";
@@ -59,17 +56,22 @@ constexpr const char* kPourSound = "sfx/tuang_adonan";
 
 constexpr int kRecipe = 4;
 
-// Design positions (y without the vertical offset).
-constexpr Vec2 kTrayBackAt{323, 225};
-constexpr Vec2 kTrayFrontUpperAt{323, 187};
-constexpr Vec2 kTrayFrontLowerAt{323, 111};
-constexpr std::array<Vec2, 4> kCupSlots{{{200, 350}, {445, 350}, {200, 200}, {445, 200}}};
-constexpr float kTrayBechamelBelow = 20.f, kTrayCupFrontBelow = 36.f;
-constexpr Vec2 kTrayToastFrontOffset{-50, -15};
-constexpr Vec2 kShadowAt[2] = {{774, 161}, {993, 161}};
-constexpr Vec2 kStackBackAt[2] = {{774, 262}, {994, 258}};
-// Cup 0 is stack A's top, cup 1 its front; cups 2 and 3 likewise for stack B.
-constexpr Vec2 kCupAt[4] = {{780, 275}, {774, 202}, {994, 265}, {994, 198}};
+using TrayCup = SceneMenu4BechamelEggMuffinStep4::TrayCup;
+const std::array<kitchen::HoleLayer<TrayCup>, 5> kTrayCupLayers{{
+    {&TrayCup::back, kTrayCupPurpleBack, kTrayCupBlueBack},
+    {&TrayCup::toastBack, kTrayToastBack},
+    {&TrayCup::bechamel, kTrayBechamel, nullptr, {0, -20}},
+    {&TrayCup::toastFront, kTrayToastFront, nullptr, {-50, -15}},
+    {&TrayCup::front, kTrayCupPurpleFront, kTrayCupBlueFront, {0, -36}},
+}};
+const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
+                                    .blueBack = kStackBlueBack,
+                                    .blueFront = kStackBlueFront,
+                                    .purpleBack = kStackPurpleBack,
+                                    .purpleFront = kStackPurpleFront,
+                                    .blueLoose = kLooseBlueCup,
+                                    .purpleLoose = kLoosePurpleCup,
+                                    .places = SceneMenu4BechamelEggMuffinStep4::kStackPlaces};
 constexpr Vec2 kToastPlateAt{896, 209};
 constexpr std::array<Vec2, 4> kToastPlaces{{{975, 279}, {800, 240}, {782, 241}, {957, 241}}};
 constexpr Vec2 kBowlShadowAt{897, 149};
@@ -80,6 +82,7 @@ constexpr Vec2 kPourStreamAt{250, 400};
 
 constexpr float kParked = 850.f;
 constexpr double kSlideSeconds = 1.0;
+constexpr double kCupsAfter = 0.5, kSubtitleAfter = 0.5;  // after the opening, then the cups
 
 // A cup or toast dropped on the tray floats above its hole, then drops into it.
 constexpr float kAboveSlot = 75.f;
@@ -111,40 +114,12 @@ std::string SceneMenu4BechamelEggMuffinStep4::backgroundPicture() const {
 }
 
 void SceneMenu4BechamelEggMuffinStep4::buildScene() {
-    for (int k = 0; k < kCups; ++k) cupSlots[k] = kitchen::tablePoint(kCupSlots, k, verticalOffset);
-
-    trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
-    auto addTrayCup = [this](int k) {
-        const bool purple = k == 0 || k == 3;
-        const Vec2 slot = cupSlots[k];
-        TrayCup& cup = trayCups_[k];
-        cup.back = addSprite(purple ? kTrayCupPurpleBack : kTrayCupBlueBack, slot);
-        cup.toastBack = addSprite(kTrayToastBack, slot);
-        cup.bechamel = addSprite(kTrayBechamel, slot - Vec2(0.f, kTrayBechamelBelow));
-        cup.toastFront = addSprite(kTrayToastFront, slot + kTrayToastFrontOffset);
-        cup.front =
-            addSprite(purple ? kTrayCupPurpleFront : kTrayCupBlueFront, slot - Vec2(0.f, kTrayCupFrontBelow));
-        for (eng::Node* n : {cup.back, cup.toastBack, cup.bechamel, cup.toastFront, cup.front})
-            n->setVisible(false);
+    const kitchen::PutSprite put = [this](const std::string& picture, Vec2 p) {
+        return addSprite(picture, p);
     };
-    // The upper row of cups sits behind the tray's upper front edge, the lower row behind the lower one.
-    addTrayCup(0);
-    addTrayCup(1);
-    trayFrontUpper_ = addSprite(kTrayFrontUpper, at(kTrayFrontUpperAt.x, kTrayFrontUpperAt.y));
-    addTrayCup(2);
-    addTrayCup(3);
-    trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
-
-    stacks_[0] = {0, 1, nullptr, nullptr, kLooseBlueCup, kStackBlueFront};
-    stacks_[1] = {2, 3, nullptr, nullptr, kLoosePurpleCup, kStackPurpleFront};
-    for (std::size_t s = 0; s < stacks_.size(); ++s)
-        stacks_[s].shadow = addSprite(kStackShadow, at(kShadowAt[s].x, kShadowAt[s].y));
-    stacks_[0].back = addSprite(kStackBlueBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
-    cups_[0] = addSprite(kLoosePurpleCup, at(kCupAt[0].x, kCupAt[0].y));
-    cups_[1] = addSprite(kStackBlueFront, at(kCupAt[1].x, kCupAt[1].y));
-    stacks_[1].back = addSprite(kStackPurpleBack, at(kStackBackAt[1].x, kStackBackAt[1].y));
-    cups_[2] = addSprite(kLooseBlueCup, at(kCupAt[2].x, kCupAt[2].y));
-    cups_[3] = addSprite(kStackPurpleFront, at(kCupAt[3].x, kCupAt[3].y));
+    tray_ = kitchen::addTray(put, verticalOffset, kTray, trayCups_, kTrayCupLayers);
+    cupSlots = tray_.holeAt;
+    kitchen::addCupStacks(put, verticalOffset, kStacks, cups_, stacks_);
 
     toastPlate_ = addSprite(kToastPlate, at(kToastPlateAt.x, kToastPlateAt.y));
     for (int k = 0; k < kCups; ++k)
@@ -173,7 +148,7 @@ void SceneMenu4BechamelEggMuffinStep4::openScene() {
     const std::vector<eng::Node*> cups = kitchen::cupsAndStacks(cups_, stacks_);
     right.insert(right.end(), cups.begin(), cups.end());
     for (eng::Node* n : right) n->setPositionX(n->getPositionX() + kParked);
-    for (eng::Node* n : std::initializer_list<eng::Node*>{trayBack_, trayFrontUpper_, trayFrontLower_}) {
+    for (eng::Node* n : tray_.nodes()) {
         n->setPositionX(n->getPositionX() - kParked);
         n->runAction(slideBy(kParked, kSlideSeconds));
     }
@@ -181,8 +156,8 @@ void SceneMenu4BechamelEggMuffinStep4::openScene() {
 
 void SceneMenu4BechamelEggMuffinStep4::afterOpening() {
     StepScene::afterOpening();
-    runAction(seq({call([this] { bahanMasuk(); }), delay(0.5), call([this] { step1Masuk(); }), delay(0.5),
-                   call([this] { subtitle(); })}));
+    runAction(seq({call([this] { bahanMasuk(); }), delay(kCupsAfter), call([this] { step1Masuk(); }),
+                   delay(kSubtitleAfter), call([this] { subtitle(); })}));
 }
 
 void SceneMenu4BechamelEggMuffinStep4::beforeClosing() {
@@ -233,7 +208,7 @@ void SceneMenu4BechamelEggMuffinStep4::step3Masuk() {
     GlobalVar::playEffect(kPourVoice);
     bowl_->runAction(slideBy(-kParked, kSlideSeconds));
     bowlShadow_->runAction(slideBy(-kParked, kSlideSeconds));
-    std::vector<eng::Node*> tray{trayBack_, trayFrontUpper_, trayFrontLower_};
+    std::vector<eng::Node*> tray = tray_.nodes();
     for (const TrayCup& c : trayCups_)
         tray.insert(tray.end(), {c.back, c.toastBack, c.bechamel, c.toastFront, c.front});
     for (eng::Node* n : tray) n->runAction(eng::MoveBy::create(kTrayMoves, {0, kTraySinks}));
@@ -260,7 +235,7 @@ void SceneMenu4BechamelEggMuffinStep4::moveClosing() {
 void SceneMenu4BechamelEggMuffinStep4::declareDraggables() {
     kitchen::declareCups(drags(), {.cups = cups_,
                                    .stacks = stacks_,
-                                   .tray = trayBack_,
+                                   .tray = tray_.back,
                                    .takesTouches = [this] { return phase == 1; },
                                    .onDrop = [this](int k) { dropCup(k); },
                                    .afterRelease = [this] { afterCup(); }});
@@ -272,7 +247,7 @@ void SceneMenu4BechamelEggMuffinStep4::declareDraggables() {
         toast.lifts = false;
         toast.takesTouches = [this] { return phase == 2; };
         toast.usedOnDrop = true;
-        toast.targets = {drag::onto(trayBack_, [this, e] { dropToast(e); })};
+        toast.targets = {drag::onto(tray_.back, [this, e] { dropToast(e); })};
         toast.home = [this, e] { return kitchen::tablePoint(kToastPlaces, e, verticalOffset); };
         drags().add(toast);
     }
@@ -286,7 +261,7 @@ void SceneMenu4BechamelEggMuffinStep4::declareDraggables() {
     bowl.lifts = false;
     bowl.takesTouches = [this] { return phase == 3 && counter < kCups; };
     bowl.targets = {drag::onto(
-        trayBack_, [this] { dropBowl(); }, [this] { return counter < kCups; })};
+        tray_.back, [this] { dropBowl(); }, [this] { return counter < kCups; })};
     bowl.home = [this] { return at(kBowlAt.x, kBowlAt.y); };
     drags().add(bowl);
 }
@@ -294,7 +269,7 @@ void SceneMenu4BechamelEggMuffinStep4::declareDraggables() {
 void SceneMenu4BechamelEggMuffinStep4::dropCup(int k) {
     eng::Sprite* cup = cups_[k];
     cup->runAction(kitchen::cupIntoSlot(cupSlots[k], kAboveSlot, kDropsIn,
-                                        (k == 0 || k == 3) ? -kCupTilt : kCupTilt,
+                                        kitchen::isPurpleHole(k) ? -kCupTilt : kCupTilt,
                                         {eng::Hide::create(), call([this] { sJatuh(); })}));
     kitchen::showSlotCup(trayCups_[k].back, trayCups_[k].front);
 }
@@ -357,7 +332,7 @@ void SceneMenu4BechamelEggMuffinStep4::dropBowl() {
 }
 
 void SceneMenu4BechamelEggMuffinStep4::liftTray() {
-    std::vector<eng::Node*> tray{trayBack_, trayFrontUpper_, trayFrontLower_};
+    std::vector<eng::Node*> tray = tray_.nodes();
     for (const TrayCup& c : trayCups_)
         tray.insert(tray.end(), {c.back, c.toastBack, c.bechamel, c.toastFront, c.front});
     for (eng::Node* n : tray)

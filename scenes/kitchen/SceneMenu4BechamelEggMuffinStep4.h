@@ -17,7 +17,26 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu4BechamelEggMuffinStep4>(); }
     const char* className() const override { return "SceneMenu4BechamelEggMuffinStep4"; }
 
-    static constexpr int kCups = 4;
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 225},
+                                            .frontUpperAt = {323, 187},
+                                            .frontLowerAt = {323, 111},
+                                            .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 161}, {993, 161}}},
+        .backAt = {{{774, 262}, {994, 258}}},
+        .cupAt = {{{780, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+
+    static constexpr int kCups = kitchen::kTrayHoles;
+
+    // One cup in a hole of the tray, back to front.
+    struct TrayCup {
+        eng::Sprite* back = nullptr;
+        eng::Sprite* toastBack = nullptr;
+        eng::Sprite* bechamel = nullptr;
+        eng::Sprite* toastFront = nullptr;
+        eng::Sprite* front = nullptr;
+    };
 
 protected:
     std::string backgroundPicture() const override;
@@ -47,14 +66,6 @@ private:
     void liftTray();
 
     // One cup in a hole of the tray, drawn back to front.
-    struct TrayCup {
-        eng::Sprite* back = nullptr;
-        eng::Sprite* toastBack = nullptr;
-        eng::Sprite* bechamel = nullptr;
-        eng::Sprite* toastFront = nullptr;
-        eng::Sprite* front = nullptr;
-    };
-
     int phase = 1;    // 1 place cups, 2 toast into cups, 3 pour
     int counter = 0;  // toast pieces placed, then cups filled
     std::array<eng::Vec2, kCups> cupSlots{};
@@ -62,9 +73,7 @@ private:
     bool toastStarted_ = false;  // all cups are in the tray and the toast is on its way
     int pourSoundId = -1;
 
-    eng::Sprite* trayBack_ = nullptr;
-    eng::Sprite* trayFrontUpper_ = nullptr;
-    eng::Sprite* trayFrontLower_ = nullptr;
+    kitchen::Tray tray_;
     std::array<TrayCup, kCups> trayCups_{};
     std::array<kitchen::CupStack, 2> stacks_{};
     std::array<eng::Sprite*, kCups> cups_{};

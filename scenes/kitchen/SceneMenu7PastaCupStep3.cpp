@@ -16,9 +16,6 @@ using namespace kitchen;
 namespace {
 #define PIC "gfx/SceneMenu7PastaCupStep3/"
 const char* const kBackground = "gfx/BG.jpg";
-const char* const kTrayBack = "gfx/LoyangBelakang.png";
-const char* const kTrayFrontUpper = "gfx/LoyangDepan2.png";
-const char* const kTrayFrontLower = "gfx/LoyangDepan1.png";
 const char* const kSlotPurpleBack = PIC "PaperCupLoyangUnguBelakang.png";
 const char* const kSlotBlueBack = PIC "PaperCupLoyangBiruBelakang.png";
 const char* const kSlotPurpleFront = PIC "PaperCupLoyangUnguDepan.png";
@@ -49,18 +46,29 @@ const char* const kSpoon = PIC "Sendok.png";
 const char* const kSpoonful = PIC "SendokAdonan.png";
 #undef PIC
 
+// The voices of the cups, the pasta and the mushrooms; `voice` 1..3.
+const char* const kVoices[] = {"sfx/menu1_step4", "sfx/menu7_step3", "sfx/menu7_step4"};
+const char* const kFallSound = "sfx/jatuh";
+const char* const kEnterSound = "sfx/bahan_masuk";
+
 constexpr int kRecipe = 7;
 
-constexpr eng::Vec2 kSlotAt[SceneMenu7PastaCupStep3::kSlots] = {
-    {200, 250}, {445, 250}, {200, 100}, {445, 100}};
-constexpr float kPastaBelow = 20.f, kMushroomBelow = 7.f, kSauceBelow = 7.f, kCupFrontBelow = 36.f;
-constexpr eng::Vec2 kTrayBackAt{323, 124};
-constexpr eng::Vec2 kTrayFrontUpperAt{323, 87};
-constexpr eng::Vec2 kTrayFrontLowerAt{323, 11};
-constexpr eng::Vec2 kShadowAt[2] = {{774, 161}, {993, 161}};
-constexpr eng::Vec2 kStackBackAt[2] = {{774, 262}, {994, 258}};
-constexpr eng::Vec2 kCupAt[SceneMenu7PastaCupStep3::kSlots] = {
-    {774, 275}, {774, 202}, {994, 265}, {994, 198}};
+using Slot = SceneMenu7PastaCupStep3::Slot;
+const std::array<kitchen::HoleLayer<Slot>, 5> kSlotLayers{{
+    {&Slot::cupBack, kSlotPurpleBack, kSlotBlueBack},
+    {&Slot::pasta, kSlotPasta, nullptr, {0, -20}},
+    {&Slot::mushroom, kMushroom, nullptr, {0, -7}},
+    {&Slot::sauce, kSlotSauce, nullptr, {0, -7}},
+    {&Slot::cupFront, kSlotPurpleFront, kSlotBlueFront, {0, -36}},
+}};
+const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
+                                    .blueBack = kLeftStackBack,
+                                    .blueFront = kLeftLowerCup,
+                                    .purpleBack = kRightStackBack,
+                                    .purpleFront = kRightLowerCup,
+                                    .blueLoose = kRightTopCup,
+                                    .purpleLoose = kLeftTopCup,
+                                    .places = SceneMenu7PastaCupStep3::kStackPlaces};
 constexpr eng::Vec2 kPlateBackAt{911, 228};
 constexpr eng::Vec2 kPortionAt[SceneMenu7PastaCupStep3::kSlots] = {
     {947, 204}, {911, 203}, {967, 186}, {831, 185}};
@@ -123,39 +131,12 @@ std::string SceneMenu7PastaCupStep3::backgroundPicture() const {
 }
 
 void SceneMenu7PastaCupStep3::buildScene() {
-    for (std::size_t k = 0; k < slotAt_.size(); ++k) slotAt_[k] = at(kSlotAt[k].x, kSlotAt[k].y);
-
-    trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
-    auto addSlot = [this](std::size_t k) {
-        const bool purple = k == 0 || k == 3;
-        const eng::Vec2 p = slotAt_[k];
-        Slot& slot = slots_[k];
-        slot.cupBack = addSprite(purple ? kSlotPurpleBack : kSlotBlueBack, p);
-        slot.pasta = addSprite(kSlotPasta, p - eng::Vec2(0.f, kPastaBelow));
-        slot.mushroom = addSprite(kMushroom, p - eng::Vec2(0.f, kMushroomBelow));
-        slot.sauce = addSprite(kSlotSauce, p - eng::Vec2(0.f, kSauceBelow));
-        slot.cupFront =
-            addSprite(purple ? kSlotPurpleFront : kSlotBlueFront, p - eng::Vec2(0.f, kCupFrontBelow));
-        for (eng::Node* n : {slot.cupBack, slot.pasta, slot.mushroom, slot.sauce, slot.cupFront})
-            n->setVisible(false);
+    const kitchen::PutSprite put = [this](const std::string& picture, eng::Vec2 p) {
+        return addSprite(picture, p);
     };
-    addSlot(0);
-    addSlot(1);
-    trayFrontUpper_ = addSprite(kTrayFrontUpper, at(kTrayFrontUpperAt.x, kTrayFrontUpperAt.y));
-    addSlot(2);
-    addSlot(3);
-    trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
-
-    stacks_[0] = {0, 1, nullptr, nullptr, kRightTopCup, kLeftLowerCup};
-    stacks_[1] = {2, 3, nullptr, nullptr, kLeftTopCup, kRightLowerCup};
-    for (std::size_t s = 0; s < stacks_.size(); ++s)
-        stacks_[s].shadow = addSprite(kStackShadow, at(kShadowAt[s].x, kShadowAt[s].y));
-    stacks_[0].back = addSprite(kLeftStackBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
-    cups_[0] = addSprite(kLeftTopCup, at(kCupAt[0].x, kCupAt[0].y));
-    cups_[1] = addSprite(kLeftLowerCup, at(kCupAt[1].x, kCupAt[1].y));
-    stacks_[1].back = addSprite(kRightStackBack, at(kStackBackAt[1].x, kStackBackAt[1].y));
-    cups_[2] = addSprite(kRightTopCup, at(kCupAt[2].x, kCupAt[2].y));
-    cups_[3] = addSprite(kRightLowerCup, at(kCupAt[3].x, kCupAt[3].y));
+    tray_ = kitchen::addTray(put, verticalOffset, kTray, slots_, kSlotLayers);
+    slotAt_ = tray_.holeAt;
+    kitchen::addCupStacks(put, verticalOffset, kStacks, cups_, stacks_);
 
     plateBack_ = addSprite(kPlateBack, at(kPlateBackAt.x, kPlateBackAt.y));
     for (std::size_t k = 0; k < platePortions_.size(); ++k)
@@ -194,8 +175,8 @@ void SceneMenu7PastaCupStep3::openScene() {
     for (std::size_t k = 0; k < cups_.size(); ++k) shift({cups_[k], mushrooms_[k], platePortions_[k]}, kPark);
     spoon_->setPosition(sauceInBowl_->getPosition() + kSpoonBesideSauce);
     tongs_->setPosition(plateBack_->getPosition() + kTongsBesidePlate);
-    shift({trayBack_, trayFrontUpper_, trayFrontLower_}, -kPark);
-    slideAll({trayBack_, trayFrontUpper_, trayFrontLower_}, kPark);
+    shift({tray_.back, tray_.frontUpper, tray_.frontLower}, -kPark);
+    slideAll(tray_.nodes(), kPark);
 }
 
 void SceneMenu7PastaCupStep3::afterOpening() {
@@ -217,15 +198,13 @@ void SceneMenu7PastaCupStep3::beforeClosing() {
 // --- sounds
 
 void SceneMenu7PastaCupStep3::subtitle() {
-    if (voice == 1) GlobalVar::playEffect("sfx/menu1_step4");
-    if (voice == 2) GlobalVar::playEffect("sfx/menu7_step3");
-    if (voice == 3) GlobalVar::playEffect("sfx/menu7_step4");
+    if (voice >= 1 && voice <= 3) GlobalVar::playEffect(kVoices[voice - 1]);
 }
 void SceneMenu7PastaCupStep3::soundEffect() {
-    GlobalVar::playEffect("sfx/jatuh");
+    GlobalVar::playEffect(kFallSound);
 }
 void SceneMenu7PastaCupStep3::bahanMasuk() {
-    GlobalVar::playEffect("sfx/bahan_masuk");
+    GlobalVar::playEffect(kEnterSound);
 }
 
 // --- sub-steps
@@ -269,7 +248,7 @@ void SceneMenu7PastaCupStep3::step4Masuk() {
 void SceneMenu7PastaCupStep3::declareDraggables() {
     declareCups(drags(), {.cups = cups_,
                           .stacks = stacks_,
-                          .tray = trayBack_,
+                          .tray = tray_.back,
                           .takesTouches = [this] { return phase == 1; },
                           .onDrop = [this](int k) { dropCup(k); },
                           .afterRelease = [this] { afterCup(); }});
@@ -285,7 +264,7 @@ void SceneMenu7PastaCupStep3::declareDraggables() {
     };
     tongs.takesTouches = [this] { return phase == 2 && portions < kSlots; };
     tongs.targets = {drag::onto(
-        trayBack_, [this] { dropTongs(); }, [this] { return portions < kSlots; })};
+        tray_.back, [this] { dropTongs(); }, [this] { return portions < kSlots; })};
     drags().add(tongs);
     // Each mushroom goes to the slot with its own index.
     for (std::size_t k = 0; k < mushrooms_.size(); ++k) {
@@ -295,7 +274,7 @@ void SceneMenu7PastaCupStep3::declareDraggables() {
         mushroom.takesTouches = [this] { return phase == 3; };
         mushroom.lowers = true;
         mushroom.usedOnDrop = true;
-        mushroom.targets = {drag::onto(trayBack_, [this, k] { dropMushroom(static_cast<int>(k)); })};
+        mushroom.targets = {drag::onto(tray_.back, [this, k] { dropMushroom(static_cast<int>(k)); })};
         mushroom.onMiss = [this] { missMushroom(); };
         mushroom.afterRelease = [this] { afterMushroom(); };
         drags().add(mushroom);
@@ -306,7 +285,7 @@ void SceneMenu7PastaCupStep3::declareDraggables() {
     spoon.pick.whileUnused = false;
     spoon.takesTouches = [this] { return phase == 4 && portions < kSlots; };
     spoon.targets = {drag::onto(
-        trayBack_, [this] { dropSpoon(); }, [this] { return portions < kSlots; })};
+        tray_.back, [this] { dropSpoon(); }, [this] { return portions < kSlots; })};
     drags().add(spoon);
 }
 
@@ -316,7 +295,7 @@ void SceneMenu7PastaCupStep3::dropCup(int k) {
     const std::size_t kk = static_cast<std::size_t>(k);
     // Each cup goes to its own slot, wherever on the tray it is let go.
     cups_[kk]->runAction(cupIntoSlot(slotAt_[kk], kAboveSlot, kCupDrops,
-                                     (k == 1 || k == 2) ? kCupTilt : -kCupTilt,
+                                     kitchen::isPurpleHole(k) ? -kCupTilt : kCupTilt,
                                      {call([this] { soundEffect(); }), eng::Hide::create()}));
     showSlotCup(slots_[kk].cupBack, slots_[kk].cupFront);
 }

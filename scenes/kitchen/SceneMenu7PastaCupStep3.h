@@ -19,7 +19,26 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu7PastaCupStep3>(); }
     const char* className() const override { return "SceneMenu7PastaCupStep3"; }
 
-    static constexpr int kSlots = 4;
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 124},
+                                            .frontUpperAt = {323, 87},
+                                            .frontLowerAt = {323, 11},
+                                            .holeAt = {{{200, 250}, {445, 250}, {200, 100}, {445, 100}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 161}, {993, 161}}},
+        .backAt = {{{774, 262}, {994, 258}}},
+        .cupAt = {{{774, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+
+    static constexpr int kSlots = kitchen::kTrayHoles;
+
+    // What stands in one slot of the tray, all hidden until it arrives.
+    struct Slot {
+        eng::Sprite* cupBack = nullptr;
+        eng::Sprite* pasta = nullptr;
+        eng::Sprite* mushroom = nullptr;
+        eng::Sprite* sauce = nullptr;
+        eng::Sprite* cupFront = nullptr;
+    };
 
 protected:
     std::string backgroundPicture() const override;
@@ -48,23 +67,12 @@ private:
     void afterMushroom();
     void dropSpoon();
 
-    // What stands in one slot of the tray, all hidden until it arrives.
-    struct Slot {
-        eng::Sprite* cupBack = nullptr;
-        eng::Sprite* pasta = nullptr;
-        eng::Sprite* mushroom = nullptr;
-        eng::Sprite* sauce = nullptr;
-        eng::Sprite* cupFront = nullptr;
-    };
-
     int phase = 0;     // 1 cups, 2 pasta, 3 mushrooms, 4 sauce
     int portions = 0;  // pasta portions or spoonfuls placed, 0..4
     int voice = 0;
     bool cupsDone_ = false, mushroomsDone_ = false;
 
-    eng::Sprite* trayBack_ = nullptr;
-    eng::Sprite* trayFrontUpper_ = nullptr;
-    eng::Sprite* trayFrontLower_ = nullptr;
+    kitchen::Tray tray_;
     std::array<Slot, kSlots> slots_{};
     std::array<eng::Vec2, kSlots> slotAt_{};
     std::array<kitchen::CupStack, 2> stacks_{};

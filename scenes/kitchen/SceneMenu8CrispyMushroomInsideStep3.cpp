@@ -17,9 +17,6 @@ using namespace kitchen;
 namespace {
 #define PIC "gfx/SceneMenu8CrispyMushroomInsideStep3/"
 const char* const kBackground = "gfx/BG.jpg";
-const char* const kTrayBack = "gfx/LoyangBelakang.png";
-const char* const kTrayFrontUpper = "gfx/LoyangDepan2.png";
-const char* const kTrayFrontLower = "gfx/LoyangDepan1.png";
 const char* const kSprayFilm = "gfx/SceneMenu1BaconEggMuffinStep2/SprayLoyang.png";
 const char* const kSlotCupPurpleBack = PIC "PaperCupLoyangUnguBelakang.png";
 const char* const kSlotCupBlueBack = PIC "PaperCupLoyangBiruBelakang.png";
@@ -55,15 +52,16 @@ const char* const kEnterSound = "sfx/bahan_masuk";
 
 constexpr int kRecipe = 8;
 
-constexpr eng::Vec2 kSlotPoints[SceneMenu8CrispyMushroomInsideStep3::kSlots] = {
-    {200, 350}, {445, 350}, {200, 200}, {445, 200}};
-constexpr eng::Vec2 kFilmFromSlot{3, -15};
-constexpr eng::Vec2 kMushroomFromSlot{0, -30};
-constexpr eng::Vec2 kFillingFromSlot{0, -20};
-constexpr eng::Vec2 kCupFrontFromSlot{0, -36};
-constexpr eng::Vec2 kTrayBackAt{323, 224};
-constexpr eng::Vec2 kTrayFrontUpperAt{323, 187};
-constexpr eng::Vec2 kTrayFrontLowerAt{323, 111};
+using Slot = SceneMenu8CrispyMushroomInsideStep3::Slot;
+// The spray film is there from the start, unseen until the spraying fades it in.
+const std::array<kitchen::HoleLayer<Slot>, 6> kSlotLayers{{
+    {&Slot::film, kSprayFilm, nullptr, {3, -15}, true},
+    {&Slot::cupBack, kSlotCupPurpleBack, kSlotCupBlueBack},
+    {&Slot::mushroom, kMushroom, nullptr, {0, -30}},
+    {&Slot::filling, kSlotFilling, nullptr, {0, -20}},
+    {&Slot::oregano, kSlotOregano},
+    {&Slot::cupFront, kSlotCupPurpleFront, kSlotCupBlueFront, {0, -36}},
+}};
 constexpr eng::Vec2 kOreganoShadowAt{917, 132};
 constexpr eng::Vec2 kOreganoAt{918, 240};
 constexpr eng::Vec2 kBowlBackAt{907, 181};
@@ -74,10 +72,14 @@ constexpr eng::Vec2 kSpoonfulAt{888, 336};
 constexpr eng::Vec2 kMushroomPlateAt{908, 190};
 constexpr eng::Vec2 kPlatePoints[SceneMenu8CrispyMushroomInsideStep3::kSlots] = {
     {854, 233}, {987, 233}, {854, 176}, {987, 176}};
-constexpr eng::Vec2 kStackShadowAt[2] = {{774, 161}, {993, 161}};
-constexpr eng::Vec2 kStackBackAt[2] = {{774, 262}, {994, 258}};
-constexpr eng::Vec2 kCupAt[SceneMenu8CrispyMushroomInsideStep3::kSlots] = {
-    {780, 275}, {774, 202}, {994, 265}, {994, 198}};
+const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
+                                    .blueBack = kLeftStackBack,
+                                    .blueFront = kLeftStackFront,
+                                    .purpleBack = kRightStackBack,
+                                    .purpleFront = kRightStackFront,
+                                    .blueLoose = kLooseCupBlue,
+                                    .purpleLoose = kLooseCupPurple,
+                                    .places = SceneMenu8CrispyMushroomInsideStep3::kStackPlaces};
 constexpr eng::Vec2 kSprayShadowAt{908, 139};
 constexpr eng::Vec2 kCanHome{910, 272};
 constexpr eng::Vec2 kParticlesInCan{65, 325};  // the nozzle, in the can's own space
@@ -131,30 +133,13 @@ std::string SceneMenu8CrispyMushroomInsideStep3::backgroundPicture() const {
 }
 
 void SceneMenu8CrispyMushroomInsideStep3::buildScene() {
-    for (int k = 0; k < kSlots; ++k) {
-        slotAt[static_cast<std::size_t>(k)] = at(kSlotPoints[k].x, kSlotPoints[k].y);
+    for (int k = 0; k < kSlots; ++k)
         mushroomHome[static_cast<std::size_t>(k)] = at(kPlatePoints[k].x, kPlatePoints[k].y);
-    }
-    trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
-    auto addSlot = [this](int k) {
-        const bool purple = k == 0 || k == 3;
-        const eng::Vec2 slot = slotAt[static_cast<std::size_t>(k)];
-        Slot& s = slots_[static_cast<std::size_t>(k)];
-        s.film = addSprite(kSprayFilm, slot + kFilmFromSlot);
-        s.film->setOpacity(0);
-        s.cupBack = addSprite(purple ? kSlotCupPurpleBack : kSlotCupBlueBack, slot);
-        s.mushroom = addSprite(kMushroom, slot + kMushroomFromSlot);
-        s.filling = addSprite(kSlotFilling, slot + kFillingFromSlot);
-        s.oregano = addSprite(kSlotOregano, slot);
-        s.cupFront = addSprite(purple ? kSlotCupPurpleFront : kSlotCupBlueFront, slot + kCupFrontFromSlot);
-        for (eng::Node* n : {s.cupBack, s.mushroom, s.filling, s.oregano, s.cupFront}) n->setVisible(false);
+    const kitchen::PutSprite put = [this](const std::string& picture, eng::Vec2 p) {
+        return addSprite(picture, p);
     };
-    addSlot(0);
-    addSlot(1);
-    trayFrontUpper_ = addSprite(kTrayFrontUpper, at(kTrayFrontUpperAt.x, kTrayFrontUpperAt.y));
-    addSlot(2);
-    addSlot(3);
-    trayFrontLower_ = addSprite(kTrayFrontLower, at(kTrayFrontLowerAt.x, kTrayFrontLowerAt.y));
+    tray_ = kitchen::addTray(put, verticalOffset, kTray, slots_, kSlotLayers);
+    slotAt = tray_.holeAt;
 
     oreganoShadow_ = addSprite(kOreganoShadow, at(kOreganoShadowAt.x, kOreganoShadowAt.y));
     oregano_ = addSprite(kOregano, at(kOreganoAt.x, kOreganoAt.y));
@@ -173,16 +158,7 @@ void SceneMenu8CrispyMushroomInsideStep3::buildScene() {
     mushroomPlate_ = addSprite(kMushroomPlate, at(kMushroomPlateAt.x, kMushroomPlateAt.y));
     for (std::size_t k = 0; k < mushrooms_.size(); ++k) mushrooms_[k] = addSprite(kMushroom, mushroomHome[k]);
 
-    stacks_[0] = {0, 1, nullptr, nullptr, kLooseCupBlue, kLeftStackFront};
-    stacks_[1] = {2, 3, nullptr, nullptr, kLooseCupPurple, kRightStackFront};
-    for (std::size_t s = 0; s < stacks_.size(); ++s)
-        stacks_[s].shadow = addSprite(kStackShadow, at(kStackShadowAt[s].x, kStackShadowAt[s].y));
-    stacks_[0].back = addSprite(kLeftStackBack, at(kStackBackAt[0].x, kStackBackAt[0].y));
-    cups_[0] = addSprite(kLooseCupPurple, at(kCupAt[0].x, kCupAt[0].y));
-    cups_[1] = addSprite(kLeftStackFront, at(kCupAt[1].x, kCupAt[1].y));
-    stacks_[1].back = addSprite(kRightStackBack, at(kStackBackAt[1].x, kStackBackAt[1].y));
-    cups_[2] = addSprite(kLooseCupBlue, at(kCupAt[2].x, kCupAt[2].y));
-    cups_[3] = addSprite(kRightStackFront, at(kCupAt[3].x, kCupAt[3].y));
+    kitchen::addCupStacks(put, verticalOffset, kStacks, cups_, stacks_);
 
     sprayShadow_ = addSprite(kSprayShadow, at(kSprayShadowAt.x, kSprayShadowAt.y));
     can_ = addSprite(kSpray, at(kCanHome.x, kCanHome.y));
@@ -198,8 +174,8 @@ void SceneMenu8CrispyMushroomInsideStep3::openScene() {
         parked.push_back(n);
     for (eng::Node* n : parked) shift({n}, {kPark, 0.f});
     spoon_->setPosition(fillingBowl_->getPosition() + kSpoonBesideBowl);
-    shift({trayBack_, trayFrontUpper_, trayFrontLower_}, {-kPark, 0.f});
-    slideAll({trayBack_, trayFrontUpper_, trayFrontLower_}, kPark);
+    shift({tray_.back, tray_.frontUpper, tray_.frontLower}, {-kPark, 0.f});
+    slideAll(tray_.nodes(), kPark);
 }
 
 void SceneMenu8CrispyMushroomInsideStep3::afterOpening() {
@@ -298,14 +274,14 @@ void SceneMenu8CrispyMushroomInsideStep3::declareDraggables() {
         can_->setPosition(p);
         spray();
     };
-    can.targets = {drag::onto(trayBack_, [this] { stopSpraySound(); })};
+    can.targets = {drag::onto(tray_.back, [this] { stopSpraySound(); })};
     can.home = [this] { return at(kCanHome.x, kCanHome.y); };
     can.onMiss = [this] { releaseCan(); };
     drags().add(can);
 
     declareCups(drags(), {.cups = cups_,
                           .stacks = stacks_,
-                          .tray = trayBack_,
+                          .tray = tray_.back,
                           .takesTouches = [this] { return phase == 2; },
                           .onDrop = [this](int k) { dropCup(k); },
                           .afterRelease = {}});
@@ -316,7 +292,7 @@ void SceneMenu8CrispyMushroomInsideStep3::declareDraggables() {
         mushroom.lifts = false;
         mushroom.takesTouches = [this] { return phase == 3; };
         mushroom.usedOnDrop = true;
-        mushroom.targets = {drag::onto(trayBack_, [this, k] { dropMushroom(static_cast<int>(k)); })};
+        mushroom.targets = {drag::onto(tray_.back, [this, k] { dropMushroom(static_cast<int>(k)); })};
         mushroom.home = [this, k] { return mushroomHome[k]; };
         drags().add(mushroom);
     }
@@ -328,7 +304,7 @@ void SceneMenu8CrispyMushroomInsideStep3::declareDraggables() {
     spoon.pick.whileUnused = false;
     spoon.lifts = false;
     spoon.takesTouches = [this] { return phase == 4 && portions < kSlots; };
-    spoon.targets = {drag::onto(trayBack_, [this] { dropSpoon(); })};
+    spoon.targets = {drag::onto(tray_.back, [this] { dropSpoon(); })};
     drags().add(spoon);
     drag::DraggableDef oregano;
     oregano.name = "oregano";
@@ -337,7 +313,7 @@ void SceneMenu8CrispyMushroomInsideStep3::declareDraggables() {
     oregano.pick.whileUnused = false;
     oregano.lifts = false;
     oregano.takesTouches = [this] { return phase == 5 && portions < kSlots; };
-    oregano.targets = {drag::onto(trayBack_, [this] { dropOregano(); })};
+    oregano.targets = {drag::onto(tray_.back, [this] { dropOregano(); })};
     drags().add(oregano);
 }
 
@@ -349,7 +325,7 @@ void SceneMenu8CrispyMushroomInsideStep3::spray() {
         stopSpraySound();
         return;
     }
-    if (!nozzleOver(can_, can_->getPosition(), trayBack_)) return;
+    if (!nozzleOver(can_, can_->getPosition(), tray_.back)) return;
     if (loopSoundId == -1) loopSoundId = static_cast<int>(GlobalVar::playEffectLoop(kSprayLoop));
     sprayMist(sprayParticles_);
     ++sprayLevel;
@@ -378,7 +354,7 @@ void SceneMenu8CrispyMushroomInsideStep3::releaseCan() {
 void SceneMenu8CrispyMushroomInsideStep3::dropCup(int k) {
     cups_[static_cast<std::size_t>(k)]->runAction(cupIntoSlot(
         slotAt[static_cast<std::size_t>(k)], kCupAboveSlot, kCupDrops,
-        (k == 1 || k == 2) ? kCupTilt : -kCupTilt, {eng::Hide::create(), call([this] { sJatuh(); })}));
+        kitchen::isPurpleHole(k) ? -kCupTilt : kCupTilt, {eng::Hide::create(), call([this] { sJatuh(); })}));
     const Slot& slot = slots_[static_cast<std::size_t>(k)];
     showSlotCup(slot.cupBack, slot.cupFront);
     // The fourth cup placed starts the mushrooms, once.

@@ -20,7 +20,27 @@ public:
     static eng::Scene* createScene() { return SceneBase::create<SceneMenu8CrispyMushroomInsideStep3>(); }
     const char* className() const override { return "SceneMenu8CrispyMushroomInsideStep3"; }
 
-    static constexpr int kSlots = 4;
+    // The tray and the cup stacks, in design points (y without the vertical offset).
+    static constexpr kitchen::TrayDef kTray{.backAt = {323, 224},
+                                            .frontUpperAt = {323, 187},
+                                            .frontLowerAt = {323, 111},
+                                            .holeAt = {{{200, 350}, {445, 350}, {200, 200}, {445, 200}}}};
+    static constexpr kitchen::CupStackPlaces kStackPlaces{
+        .shadowAt = {{{774, 161}, {993, 161}}},
+        .backAt = {{{774, 262}, {994, 258}}},
+        .cupAt = {{{780, 275}, {774, 202}, {994, 265}, {994, 198}}}};
+
+    static constexpr int kSlots = kitchen::kTrayHoles;
+
+    // The six objects of one cup slot of the tray.
+    struct Slot {
+        eng::Sprite* film = nullptr;
+        eng::Sprite* cupBack = nullptr;
+        eng::Sprite* mushroom = nullptr;
+        eng::Sprite* filling = nullptr;
+        eng::Sprite* oregano = nullptr;
+        eng::Sprite* cupFront = nullptr;
+    };
 
 protected:
     std::string backgroundPicture() const override;
@@ -51,16 +71,6 @@ private:
     void dropSpoon();
     void dropOregano();
 
-    // The six objects of one cup slot of the tray.
-    struct Slot {
-        eng::Sprite* film = nullptr;
-        eng::Sprite* cupBack = nullptr;
-        eng::Sprite* mushroom = nullptr;
-        eng::Sprite* filling = nullptr;
-        eng::Sprite* oregano = nullptr;
-        eng::Sprite* cupFront = nullptr;
-    };
-
     int phase = 0;  // 1 spray, 2 cups, 3 mushrooms, 4 filling, 5 oregano
     int loopSoundId = -1;
     std::uint8_t sprayLevel = 0;
@@ -69,9 +79,7 @@ private:
     std::array<eng::Vec2, kSlots> slotAt{};
     std::array<eng::Vec2, kSlots> mushroomHome{};
 
-    eng::Sprite* trayBack_ = nullptr;
-    eng::Sprite* trayFrontUpper_ = nullptr;
-    eng::Sprite* trayFrontLower_ = nullptr;
+    kitchen::Tray tray_;
     std::array<Slot, kSlots> slots_{};
     eng::Sprite* oreganoShadow_ = nullptr;
     eng::Sprite* oregano_ = nullptr;

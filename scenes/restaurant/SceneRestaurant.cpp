@@ -281,7 +281,7 @@ void SceneRestaurant::createSeats() {
 
         seat.chair = eng::Sprite::create(kChair);
         seat.chair->setPosition(p);
-        seat.chair->setTag(0);
+        setChairState(s, Chair::Untouched);
 
         seat.seatedChara = eng::Sprite::create();
         seat.seatedChara->setPosition(p + kSeatedFromChair);
@@ -425,7 +425,7 @@ void SceneRestaurant::afterOpening() {
         // A seat recorded without a customer kind or an order has nobody to show.
         if (!isKind(k) || !isRecipe(r)) continue;
         anyOccupied = true;
-        seats_[s].chair->setTag(100);
+        setChairState(s, Chair::Taken);
         if (s == CustomVar::idxSelectedPelanggan && r == CustomVar::idxSelectedPesanan) {
             startMeal(s, k, r);
         } else {
@@ -450,8 +450,7 @@ void SceneRestaurant::restoreSeat(int seat, int kind, int recipe) {
     st.seatedChara->setVisible(true);
     runForever(st.seatedChara, animations_[kind].blink);
     st.orderBubble->setVisible(true);
-    st.orderIcon->initWithFile(numbered(kRecipeIcon, recipe));
-    st.orderIcon->setTag(recipe);
+    showOrder(seat, recipe);
 }
 
 void SceneRestaurant::startMeal(int seat, int kind, int recipe) {
@@ -472,7 +471,7 @@ void SceneRestaurant::startMeal(int seat, int kind, int recipe) {
 
     // Recorded as free at once; `isChairTaken` keeps the table for the meal until `afterEat`.
     CustomVar::kursiPelanggan[seat] = false;
-    st.chair->setTag(99);
+    setChairState(seat, Chair::Freed);
 
     tickMark->stopAllActions();
     tickMark->setPosition(chairPos[seat]);
@@ -490,13 +489,38 @@ void SceneRestaurant::restoreDoorCustomer(int kind) {
     standingKind = kind;
     walkingChara->setScale(kDoorScale);
     walkingChara->setPosition(at(kDoorStart.x, kDoorStart.y) + kDoorStep);
-    walkingChara->setTag(100);
+    setDoorCustomer(DoorCustomer::Waiting);
 }
 
 // --- customers
 
 bool SceneRestaurant::isChairTaken(int seat) const {
-    return seats_[seat].chair->getTag() == 100 || seat == eatingSeat;
+    return chairState(seat) == Chair::Taken || seat == eatingSeat;
+}
+
+SceneRestaurant::Chair SceneRestaurant::chairState(int seat) const {
+    return static_cast<Chair>(seats_[seat].chair->getTag());
+}
+
+void SceneRestaurant::setChairState(int seat, Chair state) {
+    seats_[seat].chair->setTag(static_cast<int>(state));
+}
+
+bool SceneRestaurant::isDoorCustomerWaiting() const {
+    return walkingChara->getTag() == static_cast<int>(DoorCustomer::Waiting);
+}
+
+void SceneRestaurant::setDoorCustomer(DoorCustomer state) {
+    walkingChara->setTag(static_cast<int>(state));
+}
+
+int SceneRestaurant::orderedRecipe(int seat) const {
+    return seats_[seat].orderIcon->getTag();
+}
+
+void SceneRestaurant::showOrder(int seat, int recipe) {
+    seats_[seat].orderIcon->initWithFile(numbered(kRecipeIcon, recipe));
+    seats_[seat].orderIcon->setTag(recipe);
 }
 
 bool SceneRestaurant::anyChairFree() const {
@@ -548,13 +572,13 @@ void SceneRestaurant::CharaSetTag() {
     GlobalVar::playEffect(kWelcome);
     walkingChara->stopAllActions();
     runForever(walkingChara, animations_[standingKind].walk);
-    walkingChara->setTag(100);
+    setDoorCustomer(DoorCustomer::Waiting);
 }
 
 void SceneRestaurant::seatDoorCustomer() {
     // With every chair taken (the meal holds one) the customer waits on.
     if (!anyChairFree()) return;
-    walkingChara->setTag(99);
+    setDoorCustomer(DoorCustomer::GoingToSeat);
     CustomVar::idxPelangganBerdiri = -1;
 
     int b = 0;
@@ -587,15 +611,14 @@ void SceneRestaurant::seatDoorCustomer() {
         d = GlobalVar::getRandom(1, 8);
     } while (d == lastRecipe);
     Seat& seat = seats_[b];
-    seat.orderIcon->initWithFile(numbered(kRecipeIcon, d));
-    seat.orderIcon->setTag(d);
+    showOrder(b, d);
     seat.orderBubble->runAction(
         eng::Sequence::create({eng::DelayTime::create(landing + kBubbleAfterLanding), eng::Show::create(),
                                eng::CallFunc::create([this] { sBallText(); }),
                                eng::CallFunc::create([this] { generateChara(); })}));
 
     CustomVar::idxPelangganDuduk[b] = standingKind;
-    seat.chair->setTag(100);
+    setChairState(b, Chair::Taken);
     lastRecipe = d;
 }
 
@@ -635,7 +658,7 @@ void SceneRestaurant::afterEat() {
     const int s = eatingSeat;
     Seat& seat = seats_[s];
     CustomVar::kursiPelanggan[s] = false;
-    seat.chair->setTag(99);
+    setChairState(s, Chair::Freed);
     seat.seatedChara->setVisible(false);
     seat.servedDish->setVisible(false);
     seat.eatBody->setVisible(false);
@@ -659,7 +682,7 @@ bool SceneRestaurant::touchBegan(eng::Touch* touch) {
         hostBody->runAction(eng::DelayTime::create(kHostBusy));
     }
 
-    if (walkingChara->getBoundingBox().containsPoint(p) && walkingChara->getTag() == 100 &&
+    if (walkingChara->getBoundingBox().containsPoint(p) && isDoorCustomerWaiting() &&
         walkingChara->isVisible()) {
         seatDoorCustomer();
     }
@@ -670,7 +693,6 @@ bool SceneRestaurant::touchBegan(eng::Touch* touch) {
         if (bubble->isVisible() && bubble->getBoundingBox().containsPoint(p)) {
             GlobalVar::playEffect(kBubbleTouch);
             selectedSeat = i;
-            popupState = 2;
             sceneAktivitasPopUp();
             break;
         }
@@ -690,10 +712,10 @@ void SceneRestaurant::slide(eng::Node* node, eng::Vec2 to) {
 
 void SceneRestaurant::sceneAktivitasPopUp() {
     freeze();
-    orderPopupOpen_ = true;
+    popup_ = Popup::Order;
     eng::audio()->stopAllEffects();
     GlobalVar::playEffect(kLetsGetStarted);
-    activityDish->initWithFile(numbered(kPopupDish, seats_[selectedSeat].orderIcon->getTag()));
+    activityDish->initWithFile(numbered(kPopupDish, orderedRecipe(selectedSeat)));
     activityDim->setVisible(true);
     slide(activityPanel, kOrderPanelShown);
     slide(activityDish, kDishShown);
@@ -704,7 +726,7 @@ void SceneRestaurant::sceneAktivitasPopUp() {
 
 void SceneRestaurant::hideAktifPOpUp() {
     unfreeze();
-    orderPopupOpen_ = false;
+    popup_ = Popup::None;
     activityDim->setVisible(false);
     slide(activityPanel, kOrderPanelHidden);
     slide(activityDish, kDishHidden);
@@ -714,7 +736,7 @@ void SceneRestaurant::hideAktifPOpUp() {
 }
 
 void SceneRestaurant::sceneNotifPopUp() {
-    leavePopupOpen_ = true;
+    popup_ = Popup::Leave;
     eng::audio()->stopAllEffects();
     GlobalVar::playEffect(kAreYouSure);
     dimLayer->setVisible(true);
@@ -724,7 +746,7 @@ void SceneRestaurant::sceneNotifPopUp() {
 }
 
 void SceneRestaurant::hideNOtifPopUp() {
-    leavePopupOpen_ = false;
+    popup_ = Popup::Order;
     dimLayer->setVisible(false);
     slide(notifPanel, kLeavePanelHidden);
     slide(buttonNo, kNoHidden);
@@ -734,14 +756,14 @@ void SceneRestaurant::hideNOtifPopUp() {
 // --- buttons
 
 void SceneRestaurant::ButtonCloseCallback(eng::MenuItem*) {
-    if (popupState != 2 || !orderPopupOpen_) return;
+    if (popup_ != Popup::Order) return;
     GlobalVar::playEffect(kTouch);
     hideAktifPOpUp();
 }
 
 void SceneRestaurant::ButtonCookCallback(eng::MenuItem*) {
-    if (popupState != 2 || !orderPopupOpen_) return;
-    const int r = seats_[selectedSeat].orderIcon->getTag();
+    if (popup_ != Popup::Order) return;
+    const int r = orderedRecipe(selectedSeat);
     const char* recipeScene = recipeSceneName(r);
     if (!recipeScene) return;
     // A recipe not in the game yet leaves the restaurant as it is, popup open.
@@ -752,34 +774,33 @@ void SceneRestaurant::ButtonCookCallback(eng::MenuItem*) {
     CustomVar::idxSelectedPelanggan = selectedSeat;
     CustomVar::RequestMenu = r;
     CustomVar::idxSelectedPesanan = r;
-    nextScene = r;
+    leaving_ = Leaving::ToKitchen;
+    leavingRecipe_ = r;
     playClosing();
     GlobalVar::playEffect(kTouch);
 }
 
 void SceneRestaurant::ButtonLeaveCallback(eng::MenuItem*) {
-    if (popupState != 2 || !orderPopupOpen_) return;
-    popupState = 3;
+    if (popup_ != Popup::Order) return;
     GlobalVar::playEffect(kTouch);
     sceneNotifPopUp();
 }
 
 void SceneRestaurant::ButtonNoCallback(eng::MenuItem*) {
     GlobalVar::playEffect(kTouch);
-    if (popupState != 3 || !leavePopupOpen_) return;
-    popupState = 2;
+    if (popup_ != Popup::Leave) return;
     hideNOtifPopUp();
 }
 
 void SceneRestaurant::ButtonYesCallback(eng::MenuItem*) {
     GlobalVar::playEffect(kTouch);
-    if (popupState != 3 || !leavePopupOpen_) return;
+    if (popup_ != Popup::Leave) return;
     hideNOtifPopUp();
     hideAktifPOpUp();
     Seat& seat = seats_[selectedSeat];
     seat.seatedChara->setVisible(false);
     seat.orderBubble->setVisible(false);
-    seat.chair->setTag(99);
+    setChairState(selectedSeat, Chair::Freed);
     // Gone for good: a meal that ends later must not count this customer as still seated.
     CustomVar::kursiPelanggan[selectedSeat] = false;
 
@@ -799,7 +820,7 @@ void SceneRestaurant::ButtonHomeCallback(eng::MenuItem*) {
                            " is not built yet; staying in the restaurant");
         return;
     }
-    nextScene = 0;
+    leaving_ = Leaving::ToTitleMenu;
     playClosing();
     GlobalVar::playEffect(kTouch);
 }
@@ -810,9 +831,9 @@ void SceneRestaurant::playClosing() {
     if (!beginClosing()) return;
     freeze();
     for (int s = 0; s < kSeats; ++s) {
-        const bool taken = seats_[s].chair->getTag() == 100;
+        const bool taken = chairState(s) == Chair::Taken;
         CustomVar::kursiPelanggan[s] = taken;
-        CustomVar::idxPesananPelanggan[s] = taken ? seats_[s].orderIcon->getTag() : -1;
+        CustomVar::idxPesananPelanggan[s] = taken ? orderedRecipe(s) : -1;
     }
     afterClosing();
 }
@@ -820,7 +841,7 @@ void SceneRestaurant::playClosing() {
 void SceneRestaurant::afterClosing() {
     stopLayerAndEffects();
     eng::Director::getInstance()->getTextureCache()->removeAllTextures();
-    const char* next = nextScene == 0 ? kTitleMenu : recipeSceneName(nextScene);
+    const char* next = leaving_ == Leaving::ToTitleMenu ? kTitleMenu : recipeSceneName(leavingRecipe_);
     handOverTo(next ? next : "", kFadeSeconds);
 }
 

@@ -6,8 +6,8 @@
 // away. Coming back from a served dish, the room is rebuilt from `CustomVar` and the served
 // customer eats. Home (or the back key) goes to the title menu.
 //
-// Chair tags: 100 taken (seated or on the way), 99 or 0 free. The door customer's tag: 100 waiting
-// to be seated, 99 on the way to a seat. An order icon's tag is the recipe ordered there.
+// A chair's state and the door customer's state are kept as node tags (their values show in the
+// simulator's dumps, so they stay as they are); an order icon's tag is the recipe ordered there.
 
 #include <array>
 
@@ -23,6 +23,12 @@ public:
     static constexpr int kRecipes = 8;
     // The first kitchen scene of recipe 1..8; null outside that range.
     static const char* recipeSceneName(int recipe);
+
+    // A chair's tag. Untouched and Freed are both free; Taken is a customer seated or on the way.
+    enum class Chair : int { Untouched = 0, Freed = 99, Taken = 100 };
+    // The door customer's tag: Waiting to be seated once in, GoingToSeat after the tap that seats
+    // them; while walking in it keeps the tag it had before.
+    enum class DoorCustomer : int { GoingToSeat = 99, Waiting = 100 };
 
 protected:
     void init() override;
@@ -81,15 +87,30 @@ private:
     void ButtonNoCallback(eng::MenuItem* sender);
     void ButtonHomeCallback(eng::MenuItem* sender);
 
-    // Taken for seating and for calling customers: a chair tagged 100, or the seat of the customer
+    // Taken for seating and for calling customers: a chair Taken, or the seat of the customer
     // who still eats (recorded as free, but the table is not cleared yet).
     bool isChairTaken(int seat) const;
+    Chair chairState(int seat) const;
+    void setChairState(int seat, Chair state);
+    bool isDoorCustomerWaiting() const;
+    void setDoorCustomer(DoorCustomer state);
+    // The recipe ordered at a seat, kept as its order icon's tag; `showOrder` sets the icon too.
+    int orderedRecipe(int seat) const;
+    void showOrder(int seat, int recipe);
     bool anyChairFree() const;
     bool anyKindFree() const;
     void runForever(eng::Sprite* sprite, eng::Animation* animation);
     void slide(eng::Node* node, eng::Vec2 to);
 
-    int popupState = 1;
+    // Which popup is on screen: its buttons act only then, not while it slides away. The leave
+    // popup opens over the order popup.
+    enum class Popup { None, Order, Leave };
+    // Where the closing goes: the title menu, or the first kitchen scene of recipe `leavingRecipe_`.
+    enum class Leaving { ToTitleMenu, ToKitchen };
+
+    Popup popup_ = Popup::None;
+    Leaving leaving_ = Leaving::ToTitleMenu;
+    int leavingRecipe_ = 0;
     int lastRecipe = -1;
     int selectedSeat = -1;
     int eatingSeat = -1;
@@ -97,9 +118,6 @@ private:
     int standingKind = 0;
     std::array<eng::Vec2, kSeats> chairPos{};
     eng::Vec2 eatOffset{0, 0};
-    // Which popup is on screen: its buttons act only then, not while it slides away.
-    bool orderPopupOpen_ = false;
-    bool leavePopupOpen_ = false;
 
     std::array<KindAnimations, kKinds> animations_;
     std::array<Seat, kSeats> seats_{};

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/ParticleSystem.h"
 #include "scenes/common/SceneBase.h"
+#include "scenes/kitchen/SceneMenu1BaconEggMuffinStep2.h"
 #include "support/GameTest.h"
 
 namespace {
@@ -38,7 +39,8 @@ constexpr const char* kCheese = "gfx/SceneMenu1BaconEggMuffinStep3/KejuLoyang.pn
 constexpr const char* kSpraySound = "sfx/spread.ogg";
 constexpr const char* kOven = "SceneMenu1BaconEggMuffinStep4";
 
-constexpr Vec2 kSlots[4] = {{200, 350}, {445, 350}, {200, 200}, {445, 200}};
+constexpr const auto& kSlots = SceneMenu1BaconEggMuffinStep2::kTray.holeAt;
+constexpr Vec2 kTrayBack = SceneMenu1BaconEggMuffinStep2::kTray.backAt;
 constexpr Vec2 kOnTray{300, 200};  // where the can's nozzle is over the tray
 constexpr Vec2 kOnTray2{310, 210};
 constexpr Vec2 kOffTray{800, 200};
@@ -106,12 +108,12 @@ protected:
     }
     void placeDiscs(const char* picture) {
         const auto discs = findAll(picture);
-        for (eng::Node* disc : discs) dropOnTray(disc, at({323, 224}), 0.1);
+        for (eng::Node* disc : discs) dropOnTray(disc, at(kTrayBack), 0.1);
         wait(2.2);
     }
     void crackEggs(const std::vector<int>& order) {
         const auto eggs = findAll(kEgg);  // the cracking group's egg first, then eggs 0..3
-        for (int n : order) dropOnTray(eggs[1 + n], at({323, 224}), 2.1);
+        for (int n : order) dropOnTray(eggs[1 + n], at(kTrayBack), 2.1);
         wait(1.1);
     }
     void dropCheese(Vec2 to) {
@@ -292,13 +294,13 @@ TEST_F(BaconEggMuffinStep2Test, EggsFillTheCupsInTheOrderTheyAreDropped) {
     drag(screenPos(eggs[1 + 3]), at(kSlots[3]), 0.3);
     // Cracking: the scene is frozen, another egg stays where it is.
     const Vec2 egg0 = screenPos(eggs[1]);
-    drag(egg0, at({323, 224}), 0.3);
+    drag(egg0, at(kTrayBack), 0.3);
     EXPECT_EQ(screenPos(eggs[1]), egg0);
     wait(1.8);  // the filling shows 2 s after the drop
     EXPECT_TRUE(eng::probe::isShown(fillings[0]));
     EXPECT_FALSE(eng::probe::isShown(fillings[3]));
     // A cracked egg cannot be picked up again.
-    drag(screenPos(eggs[1 + 3]), at({323, 224}), 0.3);
+    drag(screenPos(eggs[1 + 3]), at(kTrayBack), 0.3);
     wait(2.1);
     EXPECT_FALSE(eng::probe::isShown(fillings[1]));
     EXPECT_FALSE(eng::probe::isShown(fillings[3]));
@@ -327,10 +329,10 @@ TEST_F(BaconEggMuffinStep2Test, ACheesePortionDroppedAwayComesBackWithTheNextTou
     // It goes to the cup of the count, wherever on the tray it was dropped.
     EXPECT_EQ(screenPos(portions[0]), at(kSlots[0] + Vec2{0, 10}));
 
-    for (int d = 1; d < 4; ++d) dropCheese(at({323, 224}));
+    for (int d = 1; d < 4; ++d) dropCheese(at(kTrayBack));
     for (int d = 0; d < 4; ++d) EXPECT_EQ(screenPos(portions[d]), at(kSlots[d] + Vec2{0, 10}));
     // No fifth portion: the scene freezes and leaves for the oven.
-    drag(screenPos(find(kBowl)), at({323, 224}), 0.2);
+    drag(screenPos(find(kBowl)), at(kTrayBack), 0.2);
     for (eng::Node* p : portions) EXPECT_EQ(p->getTag(), 100);
     wait(0.5);
     EXPECT_EQ(sceneName(), kOven);

@@ -7,7 +7,8 @@
 
 #include "engine/Audio.h"
 #include "engine/Director.h"
-#include "scenes/KitchenTableTest.h"
+#include "scenes/TrayScreenTest.h"
+#include "scenes/kitchen/SceneMenu2CheesyPuffCupStep2.h"
 
 namespace {
 
@@ -31,12 +32,12 @@ constexpr eng::Vec2 kOnTray{323, 400};
 constexpr eng::Vec2 kOffTray{650, 100};
 constexpr eng::Vec2 kOverBowl{937, 500};
 constexpr eng::Vec2 kLadleHome{739, 351};
-constexpr eng::Vec2 kSlot[4] = {{200, 470}, {445, 470}, {200, 320}, {445, 320}};
 // Where a finger touches only the lower cup of each stack.
 constexpr eng::Vec2 kLeftLowerCup{774, 300}, kRightLowerCup{994, 296};
-constexpr eng::Vec2 kLeftTopCup{780, 395}, kRightTopCup{994, 385};
+constexpr eng::Vec2 kLeftTopCup = SceneMenu2CheesyPuffCupStep2::kStackPlaces.cupAt[0];
+constexpr eng::Vec2 kRightTopCup = SceneMenu2CheesyPuffCupStep2::kStackPlaces.cupAt[2];
 
-class CheesyPuffTrayTest : public KitchenTableTest {
+class CheesyPuffTrayTest : public TrayScreenTest<SceneMenu2CheesyPuffCupStep2> {
 protected:
     void SetUp() override {
         KitchenTableTest::SetUp();
@@ -61,7 +62,7 @@ protected:
     bool slotShows(const std::string& picture, eng::Vec2 slot, eng::Vec2 below = {}) const {
         return shownAt(picture, slot + below) != nullptr;
     }
-    bool cupFilled(int slot) const { return slotShows(kCupBatter, kSlot[slot], {0, -20}); }
+    bool cupFilled(int slot) const { return slotShows(kCupBatter, kHoles[slot], {0, -20}); }
 };
 
 TEST_F(CheesyPuffTrayTest, Creation_BannerGoesDownAndTheMusicPlaysOn) {
@@ -130,10 +131,10 @@ TEST_F(CheesyPuffTrayTest, Cups_TheLowerCupGivesTheTopOneAndMissesGoBackToTheSta
 
         drag(s.lowerCup, kOnTray);
         wait(0.9);
-        EXPECT_FALSE(slotShows(s.slotBack, kSlot[s.topSlot]));
+        EXPECT_FALSE(slotShows(s.slotBack, kHoles[s.topSlot]));
         wait(0.15);
         EXPECT_EQ(countEffect("sfx/jatuh.ogg"), 1);
-        EXPECT_TRUE(slotShows(s.slotBack, kSlot[s.topSlot]));
+        EXPECT_TRUE(slotShows(s.slotBack, kHoles[s.topSlot]));
 
         // Now the lower cup itself: lifted, the stack's shadow and back go; missed, they come back.
         down(s.lowerCup);
@@ -231,7 +232,7 @@ TEST_F(CheesyPuffTrayTest, Ladle_FourScoopsFillTheCupsInSlotOrderAndTheOvenFollo
         EXPECT_EQ(countEffect("sfx/kluk2.ogg"), d + 1);
         for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(cupFilled(slot), slot <= d) << slot;
         if (d < 3) {
-            EXPECT_EQ(ladleAt(), kSlot[d] + eng::Vec2(0, 175)) << "over the cup it filled";
+            EXPECT_EQ(ladleAt(), kHoles[d] + eng::Vec2(0, 175)) << "over the cup it filled";
         }
     }
     EXPECT_NEAR(find(kBowlBatter)->getScaleY(), 0.8f, 1e-4f);
@@ -242,7 +243,7 @@ TEST_F(CheesyPuffTrayTest, Ladle_FourScoopsFillTheCupsInSlotOrderAndTheOvenFollo
     wait(0.1);
     EXPECT_EQ(sceneName(), "SceneMenu2CheesyPuffCupStep2");
     const eng::Vec2 homing = ladleAt();
-    EXPECT_GT(homing.x, kSlot[3].x) << "it heads back to where the last pour took it from, over the bowl";
+    EXPECT_GT(homing.x, kHoles[3].x) << "it heads back to where the last pour took it from, over the bowl";
     wait(0.3);
     EXPECT_EQ(CustomVar::callerScene, 2);
     EXPECT_TRUE(eng::Director::getInstance()->isInTransition()) << "a fade to the oven";

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "scenes/KitchenTableTest.h"
+#include "scenes/TrayScreenTest.h"
+#include "scenes/kitchen/SceneMenu3BBQChickenCupStep3.h"
 
 namespace {
 
@@ -21,17 +22,14 @@ const std::string kTrayCupFilling = kDir + "AdonanLoyang.png";
 const std::string kSpatula = kDir + "Spatula.png";
 const std::string kBowl = kDir + "MangkokBesarBelakang.png";
 
-constexpr eng::Vec2 kSlots[4] = {{200, 350}, {445, 350}, {200, 200}, {445, 200}};
 // Where a finger picks each cup: the top cups above their stack's front, the fronts below.
 constexpr eng::Vec2 kPick[4] = {{766, 300}, {774, 165}, {1001, 300}, {994, 160}};
-constexpr eng::Vec2 kCupAt[4] = {{766, 275}, {774, 202}, {1001, 265}, {994, 198}};
-constexpr eng::Vec2 kShadowAt[2] = {{774, 161}, {993, 161}};
-constexpr eng::Vec2 kOnTray{323, 224};
+constexpr eng::Vec2 kOnTray = SceneMenu3BBQChickenCupStep3::kTray.backAt;
 constexpr eng::Vec2 kTrayCorner{110, 70};
 constexpr eng::Vec2 kOffTray{760, 520};
 constexpr eng::Vec2 kSpatulaHome{990, 366};
 
-class BBQChickenStep3Test : public KitchenTableTest {
+class BBQChickenStep3Test : public TrayScreenTest<SceneMenu3BBQChickenCupStep3> {
 protected:
     void SetUp() override {
         KitchenTableTest::SetUp();
@@ -51,8 +49,8 @@ protected:
         drag(kSpatulaHome, dropAt, 0.2);
         wait(1.6);  // the spatula is back
     }
-    bool trayCupShown(int k) const { return shownAt(kTrayCupBack[k], kSlots[k]) != nullptr; }
-    bool filled(int k) const { return shownAt(kTrayCupFilling, kSlots[k] - eng::Vec2(0, 7)) != nullptr; }
+    bool trayCupShown(int k) const { return holeShows(kTrayCupBack[k], k); }
+    bool filled(int k) const { return holeShows(kTrayCupFilling, k, {0, -7}); }
 };
 
 TEST_F(BBQChickenStep3Test, Opening_TrayAndCupsSlideInAndTheMusicStays) {
@@ -63,8 +61,9 @@ TEST_F(BBQChickenStep3Test, Opening_TrayAndCupsSlideInAndTheMusicStays) {
     wait(0.55);
     EXPECT_EQ(countEffect("sfx/menu1_step4.ogg"), 1);
     wait(0.5);
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(screenPos(find(kCupPicture[k])).distance(kCupAt[k]), 0.f, 0.01f);
-    EXPECT_NEAR(screenPos(find("gfx/LoyangBelakang.png")).distance({323, 224}), 0.f, 0.01f);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(screenPos(find(kCupPicture[k])).distance(kCupHomes[k]), 0.f, 0.01f);
+    EXPECT_NEAR(screenPos(find("gfx/LoyangBelakang.png")).distance(kTrayBack), 0.f, 0.01f);
     EXPECT_GT(screenPos(find(kSpatula)).x, 1136.f);
     EXPECT_EQ(errorCount(), 0);
 }
@@ -97,17 +96,17 @@ TEST_F(BBQChickenStep3Test, Cups_AFrontCupDroppedOffTheTrayRestoresItsStack) {
     placeCup(0);
     down(kPick[1]);
     EXPECT_FALSE(eng::probe::isShown(find(kStackBack[0])));
-    EXPECT_EQ(shownAt(kShadow, kShadowAt[0]), nullptr);
+    EXPECT_EQ(shownAt(kShadow, kStackShadows[0]), nullptr);
     move(kOffTray);
     up(kOffTray);
-    EXPECT_NEAR(screenPos(find(kCupPicture[1])).distance(kCupAt[1]), 0.f, 0.01f);
+    EXPECT_NEAR(screenPos(find(kCupPicture[1])).distance(kCupHomes[1]), 0.f, 0.01f);
     EXPECT_TRUE(eng::probe::isShown(find(kStackBack[0])));
-    EXPECT_NE(shownAt(kShadow, kShadowAt[0]), nullptr);
+    EXPECT_NE(shownAt(kShadow, kStackShadows[0]), nullptr);
     // A top cup dropped off goes back behind its stack's front.
     drag(kPick[2], kOffTray, 0.2);
     eng::Node* top = find(kCupPicture[2]);
     eng::Node* front = find(kCupPicture[3]);
-    EXPECT_NEAR(screenPos(top).distance(kCupAt[2]), 0.f, 0.01f);
+    EXPECT_NEAR(screenPos(top).distance(kCupHomes[2]), 0.f, 0.01f);
     const auto& siblings = top->getParent()->getChildren();
     auto indexOf = [&](eng::Node* n) {
         for (std::size_t i = 0; i < siblings.size(); ++i) {
@@ -140,7 +139,7 @@ TEST_F(BBQChickenStep3Test, Cups_ASecondFingerNeitherTakesNorDropsTheCup) {
     down(kPick[2], 1);
     move(kOnTray, 1);
     up(kOnTray, 1);
-    EXPECT_NEAR(screenPos(find(kCupPicture[2])).distance(kCupAt[2]), 0.f, 0.01f);
+    EXPECT_NEAR(screenPos(find(kCupPicture[2])).distance(kCupHomes[2]), 0.f, 0.01f);
     EXPECT_NEAR(screenPos(find(kCupPicture[0])).distance(kOffTray), 0.f, 0.01f);
     move(kOnTray, 0);
     up(kOnTray, 0);
@@ -161,7 +160,7 @@ TEST_F(BBQChickenStep3Test, Filling_StartsOnceLoadsGoInOrderAndTheOvenFollowsOnc
 
     fill(kOffTray);
     EXPECT_FALSE(filled(0)) << "a miss fills nothing";
-    const eng::Vec2 dropAt[4] = {kSlots[3], kTrayCorner, kOnTray, kSlots[0]};
+    const eng::Vec2 dropAt[4] = {kHoles[3], kTrayCorner, kOnTray, kHoles[0]};
     for (int d = 0; d < 4; ++d) {
         SCOPED_TRACE(d);
         drag(kSpatulaHome, dropAt[d], 0.2);

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "scenes/KitchenTableTest.h"
+#include "scenes/TrayScreenTest.h"
+#include "scenes/kitchen/SceneMenu4BechamelEggMuffinStep4.h"
 
 namespace {
 
@@ -17,15 +18,14 @@ const std::string kTrayCupBack[4] = {
     kDir + "PaperCupLoyangUnguBelakang.png", kDir + "PaperCupLoyangBiruBelakang.png",
     kDir + "PaperCupLoyangBiruBelakang.png", kDir + "PaperCupLoyangUnguBelakang.png"};
 
-constexpr eng::Vec2 kSlots[4] = {{200, 350}, {445, 350}, {200, 200}, {445, 200}};
 constexpr eng::Vec2 kCupPick[4] = {{780, 300}, {774, 165}, {994, 300}, {994, 160}};
 constexpr eng::Vec2 kToastAt[4] = {{975, 279}, {800, 240}, {782, 241}, {957, 241}};
 constexpr eng::Vec2 kBowlAt{898, 274};
-constexpr eng::Vec2 kOnTray{323, 225};
+constexpr eng::Vec2 kOnTray = SceneMenu4BechamelEggMuffinStep4::kTray.backAt;
 constexpr eng::Vec2 kOnSunkTray{323, 60};
 constexpr eng::Vec2 kNowhere{700, 560};
 
-class BechamelStep4Test : public KitchenTableTest {
+class BechamelStep4Test : public TrayScreenTest<SceneMenu4BechamelEggMuffinStep4> {
 protected:
     void SetUp() override {
         KitchenTableTest::SetUp();
@@ -56,14 +56,14 @@ TEST_F(BechamelStep4Test, CupsAndToast_EachGoesToTheHoleOfItsOwnIndex) {
     start();
     EXPECT_EQ(countEffect("sfx/menu1_step4.ogg"), 1);
     cupsIn();
-    for (int k = 0; k < 4; ++k) EXPECT_NE(shownAt(kTrayCupBack[k], kSlots[k]), nullptr) << k;
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(holeShows(kTrayCupBack[k], k)) << k;
     EXPECT_EQ(countEffect("sfx/menu4_step5.ogg"), 1);
     drag(kToastAt[3], kNowhere, 0.2);
     EXPECT_NE(shownAt(kDir + "Roti1.png", kToastAt[3]), nullptr) << "a miss jumps back";
     // Piece 3 dropped in the tray's far corner still lands in hole 3.
     drag(kToastAt[3], {100, 80}, 0.2);
     wait(1.05);
-    EXPECT_NE(shownAt(kTrayToast, kSlots[3]), nullptr);
+    EXPECT_TRUE(holeShows(kTrayToast, 3));
     EXPECT_EQ(countShown(kTrayToast), 1);
     for (int k = 0; k < 3; ++k) drag(kToastAt[k], kOnTray, 0.2);
     for (int i = 0; i < 3; ++i) tap(kOnTray);
@@ -87,7 +87,7 @@ TEST_F(BechamelStep4Test, Pouring_FillsInOrderRaisesTheTrayOnceAndGoesToTheOvenO
         drag(kBowlAt, f % 2 ? kOnSunkTray : eng::Vec2{150, 0}, 0.2);
         wait(1.0);
         EXPECT_EQ(loops(), 1u);
-        EXPECT_NE(shownAt(kTrayBechamel, kSlots[f] - eng::Vec2(0, 220 - (f >= 2 ? 100 : 0))), nullptr);
+        EXPECT_NE(shownAt(kTrayBechamel, kHoles[f] - eng::Vec2(0, 220 - (f >= 2 ? 100 : 0))), nullptr);
         EXPECT_EQ(filled(), f + 1);
         if (f == 3) break;
         wait(2.3);

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "scenes/KitchenTableTest.h"
+#include "scenes/TrayScreenTest.h"
+#include "scenes/kitchen/SceneMenu7PastaCupStep3.h"
 
 namespace {
 
@@ -22,11 +23,8 @@ const std::string kSlotSauce = kDir + "AdonanLoyang.png";
 const std::string kTongs = kDir + "PastaPencepitBelakang.png";
 const std::string kSpoon = kDir + "Sendok.png";
 
-constexpr eng::Vec2 kSlots[4] = {{200, 250}, {445, 250}, {200, 100}, {445, 100}};
 // Where a finger picks each cup: the top cups above their stack's lower cup, the lower ones below.
 constexpr eng::Vec2 kPick[4] = {{774, 300}, {774, 165}, {994, 300}, {994, 160}};
-constexpr eng::Vec2 kCupAt[4] = {{774, 275}, {774, 202}, {994, 265}, {994, 198}};
-constexpr eng::Vec2 kShadowAt[2] = {{774, 161}, {993, 161}};
 constexpr eng::Vec2 kMushroomAt[4] = {{947, 154}, {911, 203}, {967, 186}, {831, 185}};
 constexpr eng::Vec2 kOnTray{323, 150};
 constexpr eng::Vec2 kTrayCorner{90, 0};
@@ -35,7 +33,7 @@ constexpr eng::Vec2 kTongsHome{1011, 378};
 constexpr eng::Vec2 kTongsFront{1080, 490};  // on the front, above the back's box
 constexpr eng::Vec2 kSpoonHome{959, 250};
 
-class PastaCupTrayTest : public KitchenTableTest {
+class PastaCupTrayTest : public TrayScreenTest<SceneMenu7PastaCupStep3> {
 protected:
     void SetUp() override {
         KitchenTableTest::SetUp();
@@ -63,7 +61,7 @@ protected:
         wait(2.1);  // the sauce and the spoon have slid in
     }
     bool slotShows(const std::string& picture, int k, float below) const {
-        return shownAt(picture, kSlots[k] - eng::Vec2(0, below)) != nullptr;
+        return holeShows(picture, k, {0, -below});
     }
 };
 
@@ -75,7 +73,8 @@ TEST_F(PastaCupTrayTest, Opening_TheTrayAndTheCupsSlideInAndTheMusicStays) {
     EXPECT_EQ(countEffect("sfx/bahan_masuk.ogg"), 2);
     EXPECT_NEAR(screenPos(find("gfx/LoyangBelakang.png")).distance({323, 124}), 0.f, 0.01f);
     wait(0.5);
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(screenPos(find(kCupPicture[k])).distance(kCupAt[k]), 0.f, 0.01f);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(screenPos(find(kCupPicture[k])).distance(kCupHomes[k]), 0.f, 0.01f);
     for (int k = 0; k < 4; ++k) EXPECT_FALSE(eng::probe::isShown(find(kSlotCupBack[k])));
     EXPECT_GT(screenPos(find(kTongs)).x, 1136.f);
     EXPECT_GT(screenPos(find(kSpoon)).x, 1136.f);
@@ -109,16 +108,16 @@ TEST_F(PastaCupTrayTest, Cups_ALowerCupDroppedOffTheTrayGoesBackToItsStack) {
     placeCup(0);
     down(kPick[1]);
     EXPECT_FALSE(eng::probe::isShown(find(kStackBack[0])));
-    EXPECT_EQ(shownAt(kShadow, kShadowAt[0]), nullptr);
+    EXPECT_EQ(shownAt(kShadow, kStackShadows[0]), nullptr);
     move(kOffTray);
     EXPECT_NE(shownAt(kCupPicture[2], kOffTray), nullptr) << "the loose cup's picture while it is carried";
     up(kOffTray);
-    EXPECT_NE(shownAt(kCupPicture[1], kCupAt[1]), nullptr);
+    EXPECT_NE(shownAt(kCupPicture[1], kCupHomes[1]), nullptr);
     EXPECT_TRUE(eng::probe::isShown(find(kStackBack[0])));
-    EXPECT_NE(shownAt(kShadow, kShadowAt[0]), nullptr);
+    EXPECT_NE(shownAt(kShadow, kStackShadows[0]), nullptr);
     // A top cup dropped off goes back where it was.
     placeCup(2, kOffTray);
-    EXPECT_NEAR(screenPos(find(kCupPicture[2])).distance(kCupAt[2]), 0.f, 0.01f);
+    EXPECT_NEAR(screenPos(find(kCupPicture[2])).distance(kCupHomes[2]), 0.f, 0.01f);
     wait(1.1);
     EXPECT_EQ(countEffect("sfx/jatuh.ogg"), 1);
 }
@@ -130,7 +129,7 @@ TEST_F(PastaCupTrayTest, Cups_ASecondFingerNeitherTakesNorDropsTheCup) {
     down(kPick[2], 1);
     move(kOnTray, 1);
     up(kOnTray, 1);
-    EXPECT_NEAR(screenPos(find(kCupPicture[2])).distance(kCupAt[2]), 0.f, 0.01f);
+    EXPECT_NEAR(screenPos(find(kCupPicture[2])).distance(kCupHomes[2]), 0.f, 0.01f);
     EXPECT_NEAR(screenPos(find(kCupPicture[0])).distance(kOffTray), 0.f, 0.01f);
     move(kOnTray, 0);
     up(kOnTray, 0);
@@ -146,7 +145,7 @@ TEST_F(PastaCupTrayTest, Pasta_FillsTheSlotsInOrderWhereverTheTongsAreLetGo) {
     EXPECT_NEAR(screenPos(find(kTongs)).distance(kTongsHome), 0.f, 0.01f) << "a miss jumps back";
     tap(600, 600);  // on nothing: nothing happens
     const eng::Vec2 from[4] = {kTongsFront, kTongsHome, kTongsHome, kTongsHome};
-    const eng::Vec2 dropAt[4] = {kSlots[3] + eng::Vec2(0, 40), kTrayCorner, kOnTray, kSlots[0]};
+    const eng::Vec2 dropAt[4] = {kHoles[3] + eng::Vec2(0, 40), kTrayCorner, kOnTray, kHoles[0]};
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
         drag(from[n], dropAt[n], 0.2);
@@ -182,7 +181,7 @@ TEST_F(PastaCupTrayTest, MushroomsAndSauce_FinishTheCupsAndTheTrayGoesIntoTheOve
 
     drag(kSpoonHome, kOffTray, 0.2);
     EXPECT_FALSE(slotShows(kSlotSauce, 0, 7)) << "a miss fills nothing";
-    const eng::Vec2 dropAt[4] = {kSlots[3], kOnTray, kTrayCorner, kSlots[1]};
+    const eng::Vec2 dropAt[4] = {kHoles[3], kOnTray, kTrayCorner, kHoles[1]};
     for (int n = 0; n < 4; ++n) {
         SCOPED_TRACE(n);
         drag(kSpoonHome, dropAt[n], 0.2);

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/Audio.h"
-#include "scenes/KitchenTableTest.h"
+#include "scenes/TrayScreenTest.h"
+#include "scenes/kitchen/SceneMenu8CrispyMushroomInsideStep3.h"
 
 namespace {
 
@@ -20,17 +21,16 @@ const std::string kLeftStackBack = kPic + "PaperCupBiru1Belakang.png";
 const std::string kTopCup = kPic + "PaperCupUngu2.png";
 const std::string kSpoon = kPic + "Sendok.png";
 
-constexpr eng::Vec2 kSlots[4] = {{200, 350}, {445, 350}, {200, 200}, {445, 200}};
-constexpr eng::Vec2 kTray{323, 224};
+constexpr eng::Vec2 kTray = SceneMenu8CrispyMushroomInsideStep3::kTray.backAt;
 constexpr eng::Vec2 kCanHome{910, 272};
 constexpr eng::Vec2 kSprayingAt{323, 100};  // the nozzle over the tray
-constexpr eng::Vec2 kCups[4] = {{780, 275}, {774, 202}, {994, 265}, {994, 198}};
+constexpr const auto& kCups = SceneMenu8CrispyMushroomInsideStep3::kStackPlaces.cupAt;
 constexpr eng::Vec2 kPlatePoints[4] = {{854, 233}, {987, 233}, {854, 176}, {987, 176}};
 constexpr eng::Vec2 kSpoonHome{1007, 331};
 constexpr eng::Vec2 kOreganoHome{918, 240};
 constexpr eng::Vec2 kNowhere{780, 540};  // clear of the tray, even for the tilted can
 
-class CrispyMushroomStep3Test : public KitchenTableTest {
+class CrispyMushroomStep3Test : public TrayScreenTest<SceneMenu8CrispyMushroomInsideStep3> {
 protected:
     void SetUp() override {
         KitchenTableTest::SetUp();
@@ -106,14 +106,14 @@ TEST_F(CrispyMushroomStep3Test, MainPath_TheTrayIsFilledAndGoesToTheOvenAsRecipe
     EXPECT_EQ(countEffect("sfx/menu7_step4.ogg"), 1);
     mushroomsIn();
     int inCups = 0;
-    for (eng::Vec2 slot : kSlots) inCups += shownAt(kMushroom, slot + eng::Vec2(0.f, -30.f)) ? 1 : 0;
+    for (eng::Vec2 slot : kHoles) inCups += shownAt(kMushroom, slot + eng::Vec2(0.f, -30.f)) ? 1 : 0;
     EXPECT_EQ(inCups, 4);
     spoonfuls(4);
-    for (eng::Vec2 slot : kSlots) EXPECT_NE(shownAt(kSlotFilling, slot + eng::Vec2(0.f, -20.f)), nullptr);
+    for (eng::Vec2 slot : kHoles) EXPECT_NE(shownAt(kSlotFilling, slot + eng::Vec2(0.f, -20.f)), nullptr);
     wait(2.0);
     EXPECT_EQ(countEffect("sfx/menu8_step4.ogg"), 1);
     sprinkles(4);
-    for (eng::Vec2 slot : kSlots) {
+    for (eng::Vec2 slot : kHoles) {
         eng::Node* sprinkled = shownAt(kSlotOregano, slot);
         ASSERT_NE(sprinkled, nullptr);
         EXPECT_FLOAT_EQ(sprinkled->getScale(), 1.f);
@@ -201,7 +201,7 @@ TEST_F(CrispyMushroomStep3Test, Mushrooms_DroppedAwayReturnToTheirOwnPlatePoint)
     // Into the tray, mushroom 2 goes to cup 2 wherever it is let go.
     drag(kPlatePoints[2], {500, 380}, 0.2);
     wait(1.1);
-    EXPECT_NE(shownAt(kMushroom, kSlots[2] + eng::Vec2(0.f, -30.f)), nullptr);
+    EXPECT_NE(shownAt(kMushroom, kHoles[2] + eng::Vec2(0.f, -30.f)), nullptr);
     EXPECT_EQ(countEffect("sfx/jatuh.ogg"), 5);
 }
 
@@ -211,8 +211,8 @@ TEST_F(CrispyMushroomStep3Test, FillingGoesToTheCupsInOrderAndStopsAtTheFourth) 
     EXPECT_NEAR(screenPos(find(kSpoon)).distance(kSpoonHome), 0.f, 0.01f);
     // Dropped over cup 3's corner first, the first spoonful still fills cup 0.
     spoonfuls(1, {500, 120});
-    EXPECT_NE(shownAt(kSlotFilling, kSlots[0] + eng::Vec2(0.f, -20.f)), nullptr);
-    EXPECT_EQ(shownAt(kSlotFilling, kSlots[3] + eng::Vec2(0.f, -20.f)), nullptr);
+    EXPECT_NE(shownAt(kSlotFilling, kHoles[0] + eng::Vec2(0.f, -20.f)), nullptr);
+    EXPECT_EQ(shownAt(kSlotFilling, kHoles[3] + eng::Vec2(0.f, -20.f)), nullptr);
     spoonfuls(3, {100, 380});
     EXPECT_EQ(countShown(kSlotFilling), 4);
     EXPECT_EQ(errorCount(), 0);

@@ -15,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "scenes/common/SceneRegistry.h"
+#include "scenes/restaurant/SceneRestaurant.h"
 #include "support/GameTest.h"
 #include "support/Monkey.h"
 
@@ -141,6 +142,10 @@ protected:
     }
 
     eng::Node* chair(int seat) { return findAll(kChair).at(seat); }
+    // A chair's state as the room keeps it, on its tag.
+    SceneRestaurant::Chair chairState(int seat) {
+        return static_cast<SceneRestaurant::Chair>(chair(seat)->getTag());
+    }
     eng::Node* bubble(int seat) { return findAll(kBubble).at(seat); }
     bool shown(const eng::Node* n) const { return n && eng::probe::isShown(n); }
     bool anyShown(const std::string& picture) {
@@ -257,7 +262,7 @@ TEST_F(RestaurantTest, FirstVisitShowsAnEmptyRoomAndWelcomesOneCustomerAfterTheW
     EXPECT_TRUE(CustomVar::sudahMasukSceneRequest);
     EXPECT_EQ(CustomVar::idxPelangganBerdiri, kind);
     for (int s = 0; s < 4; ++s) {
-        EXPECT_EQ(chair(s)->getTag(), 0);
+        EXPECT_EQ(chairState(s), SceneRestaurant::Chair::Untouched);
         EXPECT_EQ(seatedKind(s), -1);
         EXPECT_FALSE(shown(bubble(s)));
     }
@@ -276,7 +281,7 @@ TEST_F(RestaurantTest, FirstVisitShowsAnEmptyRoomAndWelcomesOneCustomerAfterTheW
     const std::vector<double> welcome = playTimes(kWelcome);
     ASSERT_EQ(welcome.size(), 1u);
     EXPECT_NEAR(welcome[0], 2.0, 2 * kFrame);
-    for (int s = 0; s < 4; ++s) EXPECT_EQ(chair(s)->getTag(), 0);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(chairState(s), SceneRestaurant::Chair::Untouched);
     // At the door the customer walks on the spot.
     ASSERT_NE(doorCustomer(&shownKind), nullptr);
     EXPECT_EQ(doorCustomer()->picturePath(), walkSheet(kind));
@@ -322,7 +327,7 @@ TEST_P(RestaurantSeatTest, TheCustomerLandsAfterTheJumpAndOrdersHalfASecondLater
     ASSERT_TRUE(waitForDoorCustomer());
     const double tapAt = now();
     tap(kDoor);
-    EXPECT_EQ(chair(row.seat)->getTag(), 100) << "the chair is taken at once";
+    EXPECT_EQ(chairState(row.seat), SceneRestaurant::Chair::Taken) << "the chair is taken at once";
     EXPECT_EQ(CustomVar::idxPelangganBerdiri, -1);
     EXPECT_EQ(CustomVar::idxPelangganDuduk[row.seat], kind);
 
@@ -366,7 +371,7 @@ TEST_F(RestaurantTest, TheDoorCustomerIsSeatedOnceHoweverOftenTapped) {
     wait(0.3);
     if (doorCustomer()) tap(screenPos(doorCustomer()));
     int taken = 0;
-    for (int s = 0; s < 4; ++s) taken += chair(s)->getTag() == 100 ? 1 : 0;
+    for (int s = 0; s < 4; ++s) taken += chairState(s) == SceneRestaurant::Chair::Taken ? 1 : 0;
     EXPECT_EQ(taken, 1);
     wait(7.0);
     EXPECT_EQ(seatedCount(), 1);
@@ -493,7 +498,7 @@ TEST_P(RestaurantSendAwayTest, YesFreesTheSeatAtOnceAndRefillsOnlyAnEmptyRoom) {
     wait(1.0);
     const double yesAt = now();
     tap(kYes);
-    EXPECT_EQ(chair(seat)->getTag(), 99);
+    EXPECT_EQ(chairState(seat), SceneRestaurant::Chair::Freed);
     EXPECT_EQ(seatedKind(seat), -1);
     EXPECT_FALSE(shown(bubble(seat)));
     for (std::size_t i = 1; i < row.seated.size(); ++i) {
@@ -685,7 +690,7 @@ TEST_P(RestaurantMealTest, TheServedCustomerEatsSpeaksAtTwoTicksAtFourAndLeavesA
     EXPECT_FALSE(shown(find(kTick)));
     EXPECT_FALSE(shown(find(eatBody(kind))));
     EXPECT_FALSE(shown(dish));
-    EXPECT_EQ(chair(0)->getTag(), 99);
+    EXPECT_EQ(chairState(0), SceneRestaurant::Chair::Freed);
     EXPECT_EQ(orderAt(3), 6);
     EXPECT_TRUE(someoneAtTheDoor());
 }
@@ -701,8 +706,8 @@ TEST_F(RestaurantTest, TheMealKeepsItsTableUntilItEnds) {
     open();
     waitUntil(0.5);
     tap(kDoor);
-    EXPECT_EQ(chair(0)->getTag(), 99);
-    EXPECT_EQ(chair(3)->getTag(), 100) << "the only chair without a customer";
+    EXPECT_EQ(chairState(0), SceneRestaurant::Chair::Freed);
+    EXPECT_EQ(chairState(3), SceneRestaurant::Chair::Taken) << "the only chair without a customer";
     EXPECT_EQ(CustomVar::idxPelangganDuduk[3], 3);
     // The meal ends at 5 s; the newcomer lands at 6.5 s and orders at 7 s, and stays.
     waitUntil(7.2);
@@ -766,11 +771,11 @@ TEST_F(RestaurantTest, WithEveryOtherChairTakenTheDoorCustomerWaitsForTheMealToE
     tap(kDoor);
     wait(0.5);
     EXPECT_TRUE(someoneAtTheDoor());
-    EXPECT_EQ(chair(0)->getTag(), 99);
+    EXPECT_EQ(chairState(0), SceneRestaurant::Chair::Freed);
     EXPECT_EQ(CustomVar::idxPelangganBerdiri, 1);
     waitUntil(5.2);
     tap(kDoor);
-    EXPECT_EQ(chair(0)->getTag(), 100);
+    EXPECT_EQ(chairState(0), SceneRestaurant::Chair::Taken);
     wait(2.0);
     EXPECT_EQ(seatedKind(0), 1);
 }
@@ -792,7 +797,7 @@ TEST_P(RestaurantAbandonTest, AnAbandonedCookLeavesThatSeatEmpty) {
     CustomVar::idxPesananPelanggan[2] = 5;
     CustomVar::kursiPelanggan[2] = false;
     open();
-    EXPECT_EQ(chair(2)->getTag(), 0);
+    EXPECT_EQ(chairState(2), SceneRestaurant::Chair::Untouched);
     EXPECT_EQ(seatedKind(2), -1);
     EXPECT_FALSE(shown(bubble(2)));
     EXPECT_FALSE(anyoneEating());
