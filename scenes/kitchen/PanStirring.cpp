@@ -159,8 +159,8 @@ drag::DraggableDef panIngredient(std::string name, eng::Sprite* item, eng::Sprit
     return def;
 }
 
-drag::DraggableDef panSpatula(eng::Sprite* spatula, bool lifts, std::function<bool()> takesTouches,
-                              std::function<void(eng::Vec2)> onStir) {
+drag::DraggableDef panSpatula(eng::Sprite* spatula, const eng::Node* pan, bool lifts,
+                              std::function<bool()> takesTouches, std::function<void(eng::Vec2)> onStir) {
     drag::DraggableDef def;
     def.name = "spatula";
     def.node = spatula;
@@ -168,6 +168,8 @@ drag::DraggableDef panSpatula(eng::Sprite* spatula, bool lifts, std::function<bo
     def.takesTouches = std::move(takesTouches);
     def.onMove = std::move(onStir);
     def.staysTaken = true;
+    def.motion = drag::Motion::Circle;
+    def.zone = pan;
     return def;
 }
 

@@ -76,8 +76,8 @@ drag::DraggableDef panIngredient(std::string name, eng::Sprite* item, eng::Sprit
                                  const eng::Node* pan, std::function<bool()> takesTouches,
                                  std::function<void()> onDrop);
 // The spatula: once taken it stays in hand between touches, and every move stirs (`onStir`), until
-// the screen lets it go with `DragBoard::release`.
-drag::DraggableDef panSpatula(eng::Sprite* spatula, bool lifts, std::function<bool()> takesTouches,
-                              std::function<void(eng::Vec2)> onStir);
+// the screen lets it go with `DragBoard::release`. It is stirred round inside `pan`.
+drag::DraggableDef panSpatula(eng::Sprite* spatula, const eng::Node* pan, bool lifts,
+                              std::function<bool()> takesTouches, std::function<void(eng::Vec2)> onStir);
 
 }  // namespace kitchen

@@ -31,6 +31,7 @@ const char* const kBowlBack = "gfx/SceneMenu7PastaCupStep1/MangkokBelakang.png";
 const char* const kBowlFront = "gfx/SceneMenu7PastaCupStep1/MangkokDepan.png";
 const char* const kPowerOff = "gfx/Button/ButtonPower1.png";
 const char* const kPowerOn = "gfx/Button/ButtonPower2.png";
+const char* const kPowerName = "power";  // what tools call the switch
 
 const char* const kBoilingLoop = "sfx/mendidih";
 const char* const kClick = "sfx/klek";
@@ -166,6 +167,7 @@ void SceneMenu7PastaCupStep1::openScene() {
         {eng::MenuItemImage::create(kPowerOff, kPowerOff), eng::MenuItemImage::create(kPowerOn, kPowerOn)},
         guarded([this](eng::MenuItem* s) { ButtonPowerCallback(s); }));
     buttonPower_->setPosition(at(kPowerAt.x, kPowerAt.y));
+    buttonPower_->setName(kPowerName);
     menuMain->addItem(buttonPower_);
 
     for (eng::Node* n : {strainer_, strainerShadow_}) n->setPositionX(n->getPositionX() + kStrainerParked);

@@ -184,7 +184,7 @@ void SceneMenu7PastaCupStep2::declareDraggables() {
     drags().add(panIngredient("salt", salt_, saltShadow_, pan_, inPhase(1), into([this] { dropSalt(); })));
     drags().add(
         panIngredient("onion", onionBowl_, onionShadow_, pan_, inPhase(1), into([this] { dropOnion(); })));
-    drags().add(panSpatula(spatula_, true, inPhase(2), [this](eng::Vec2 p) { stir(p); }));
+    drags().add(panSpatula(spatula_, pan_, true, inPhase(2), [this](eng::Vec2 p) { stir(p); }));
 }
 
 void SceneMenu7PastaCupStep2::addIngredient(const std::function<void()>& drop) {

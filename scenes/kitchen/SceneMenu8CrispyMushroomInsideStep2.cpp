@@ -207,7 +207,7 @@ void SceneMenu8CrispyMushroomInsideStep2::declareDraggables() {
         return contains(flourSpoon_, p) || contains(spoonFront_, flourSpoon_->convertToNodeSpace(p));
     };
     drags().add(flour);
-    drags().add(panSpatula(spatula_, false, inPhase(3), [this](eng::Vec2 p) { stir(p); }));
+    drags().add(panSpatula(spatula_, pan_, false, inPhase(3), [this](eng::Vec2 p) { stir(p); }));
 }
 
 // --- sub-step 1

@@ -277,6 +277,8 @@ void SceneMenu8CrispyMushroomInsideStep3::declareDraggables() {
     can.targets = {drag::onto(tray_.back, [this] { stopSpraySound(); })};
     can.home = [this] { return at(kCanHome.x, kCanHome.y); };
     can.onMiss = [this] { releaseCan(); };
+    can.motion = drag::Motion::Hold;
+    can.zone = trayBack_;
     drags().add(can);
 
     declareCups(drags(), {.cups = cups_,

@@ -169,6 +169,66 @@ TEST_F(AutoplayTest, Autoplay_PlaysEachDeclaredScreenToTheNext) {
     }
 }
 
+// Pasta cup and crispy mushroom inside, cooked by the autoplayer alone from the title menu to the
+// serving table, through every kitchen screen of theirs in order, from two seeds each at both
+// heights. The seeds are the game's: each seats a customer who orders that recipe.
+TEST_F(AutoplayTest, Autoplay_CooksRecipes7And8ToTheServingTable) {
+    struct Case {
+        int recipe;
+        unsigned seed;
+        float height;
+    };
+    const Case cases[] = {
+        {7, 3, 640.f}, {7, 5, 640.f}, {7, 3, 768.f}, {7, 12, 768.f},
+        {8, 1, 640.f}, {8, 2, 640.f}, {8, 1, 768.f}, {8, 2, 768.f},
+    };
+    const std::vector<std::string> kitchens[] = {
+        {"SceneMenu7PastaCupStep1", "SceneMenu7PastaCupStep2", "SceneMenu7PastaCupStep3"},
+        {"SceneMenu8CrispyMushroomInsideStep1", "SceneMenu8CrispyMushroomInsideStep2",
+         "SceneMenu8CrispyMushroomInsideStep3"},
+    };
+    const std::string oven = "SceneMenu1BaconEggMuffinStep4";
+    const std::string servingTable = "SceneMenu1BaconEggMuffinStep5";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "recipe " << c.recipe << ", seed " << c.seed << ", height " << c.height);
+        setUpGame(c.height, c.seed);
+        launchApp();
+        FixtureDriver driver(game());
+        autoplay::Autoplayer player(driver, {c.seed, 30.0});
+        // On the way: the oven's keys pressed only as the card's time, one digit after another;
+        // the stove's switch only while it works; nothing touched off the screen, out of reach.
+        int keysOutOfTurn = 0, switchPresses = 0, offTheScreen = 0;
+        player.onGesture = [&](const autoplay::Gesture& g) {
+            const eng::Vec2 p = g.steps.front().point;
+            if (p.x < 0 || p.y < 0 || p.x > 1136.f || p.y > c.height) ++offTheScreen;
+            if (g.what == "tap power") ++switchPresses;
+            if (g.what.rfind("tap key ", 0) != 0) return;
+            const auto* screen = dynamic_cast<const SceneBase*>(eng::probe::runningLayer());
+            const drag::QuestionInfo card = screen->draggables().question();
+            const std::size_t typed = card.answered.size();
+            if (typed >= card.asked.size() || g.what.back() != card.asked[typed]) ++keysOutOfTurn;
+        };
+        ASSERT_EQ(playToTheKitchen(player), kitchens[c.recipe - 7].front());
+        std::vector<std::string> screens{sceneName()};
+        const double until = game().time() + 600.0;
+        player.play(0, [&] {
+            if (sceneName() != screens.back()) screens.push_back(sceneName());
+            return sceneName() != servingTable && game().time() < until;
+        });
+        std::vector<std::string> expected = kitchens[c.recipe - 7];
+        expected.push_back(oven);
+        expected.push_back(servingTable);
+        EXPECT_EQ(screens, expected);
+        EXPECT_EQ(keysOutOfTurn, 0);
+        EXPECT_EQ(offTheScreen, 0);
+        EXPECT_EQ(switchPresses, c.recipe == 7 ? 2 : 0);  // on, then off once the pasta has cooked
+        EXPECT_FALSE(player.isStuck()) << player.stuckScreen() << " at " << player.stuckAt();
+        EXPECT_EQ(errors_, 0);
+        TearDown();
+    }
+}
+
 // A spatula the screen keeps in hand is stirred on until the screen lets it go, in one gesture: a
 // finger lifted early would leave it held with nothing to do.
 TEST_F(AutoplayTest, Autoplay_StirsOnUntilTheScreenLetsGo) {

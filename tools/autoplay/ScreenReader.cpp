@@ -163,31 +163,37 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
     if (board.heldIndex() >= 0) return;
     // A question is answered one button at a time: the next character the screen has not shown
     // answered yet.
+    std::string keys, nextKey;
     if (board.hasQuestion()) {
         const drag::QuestionInfo question = board.question();
+        keys = question.buttonPrefix;
         std::size_t done = question.answered.size();
         if (question.asked.compare(0, done, question.answered) != 0) done = 0;
-        if (done < question.asked.size()) {
-            const std::string button = question.buttonPrefix + question.asked[done];
-            for (const eng::MenuItem* item : layer->enabledButtons()) {
-                if (item->getName() != button) continue;
-                const eng::Rect box = eng::probe::worldBoundingBox(item);
-                const eng::Vec2 at{box.midX(), box.midY()};
-                moves.push_back({Move::Kind::Tap, button, at, at, {}, false, 0});
-                break;
-            }
-        }
+        if (done < question.asked.size()) nextKey = keys + question.asked[done];
+    }
+    // Any other button a screen makes for play carries a name (a stove's switch: "power") and is
+    // pressed whenever it is enabled.
+    for (const eng::MenuItem* item : layer->enabledButtons()) {
+        const std::string& name = item->getName();
+        if (name.empty()) continue;
+        if (!keys.empty() && name.rfind(keys, 0) == 0 && name != nextKey) continue;
+        const eng::Rect box = eng::probe::worldBoundingBox(item);
+        const eng::Vec2 at{box.midX(), box.midY()};
+        moves.push_back({Move::Kind::Tap, name, at, at, {}, false, 0});
     }
     for (std::size_t i = 0; i < board.tapCount(); ++i) {
         const drag::TapInfo tap = board.tapInfo(i);
         if (!tap.takesTouches || !tap.node) continue;
         const eng::Vec2 at = eng::probe::worldPosition(tap.node);
+        if (!insideScreen(at)) continue;
         moves.push_back({Move::Kind::Tap, tap.name, at, at, {}, false, 0});
     }
     for (std::size_t i = 0; i < board.size(); ++i) {
         const drag::DraggableInfo info = board.info(i);
         if (!info.takesTouches) continue;
         const eng::Vec2 from = eng::probe::worldPosition(info.grip);
+        // A thing parked off the screen (slid away once used) is out of a player's reach.
+        if (!insideScreen(from)) continue;
         if (info.preparesFirst) {
             moves.push_back({Move::Kind::Tap, info.name, from, from, {}, false, 0});
             continue;
