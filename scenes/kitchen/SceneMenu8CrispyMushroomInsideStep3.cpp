@@ -278,7 +278,7 @@ void SceneMenu8CrispyMushroomInsideStep3::declareDraggables() {
     can.home = [this] { return at(kCanHome.x, kCanHome.y); };
     can.onMiss = [this] { releaseCan(); };
     can.motion = drag::Motion::Hold;
-    can.zone = trayBack_;
+    can.zone = tray_.back;
     drags().add(can);
 
     declareCups(drags(), {.cups = cups_,
