@@ -68,7 +68,7 @@ bool DragBoard::touchBegan(eng::Vec2 p) {
         }
         held_ = i;
         takenFrom_ = def.node->getPosition();
-        if (def.lifts) (def.lifted ? def.lifted : def.node)->setLocalZOrder(1);
+        if (def.lifts) (def.lifted ? def.lifted : def.node)->setLocalZOrder(def.liftZ);
         if (def.shadow) def.shadow->setVisible(false);
         if (def.onTake) def.onTake(p);
         return true;
@@ -87,7 +87,13 @@ void DragBoard::touchMoved(eng::Vec2 p) {
 }
 
 void DragBoard::touchEnded(eng::Vec2 p) {
-    if (held_ == kNone || defs_[held_].staysTaken) return;
+    if (held_ == kNone) return;
+    if (defs_[held_].staysTaken) {
+        // A copy: what it does may declare the board anew.
+        const std::function<void(eng::Vec2)> onLetGo = defs_[held_].onLetGo;
+        if (onLetGo) onLetGo(p);
+        return;
+    }
     // A copy: a drop may declare the board anew.
     const DraggableDef def = defs_[held_];
     held_ = kNone;
