@@ -116,10 +116,12 @@ struct DraggableDef {
     // Letting go: `lowers` puts the lifted node back at z 0 first; `usedOnDrop` marks it used before a
     // target's drop runs. A draggable that `staysTaken` is not let go by a touch end (only its
     // `onLetGo` runs, a sound stopped): the screen lets it go with `DragBoard::release` (a spatula
-    // held through a whole stirring).
+    // held through a whole stirring). One that also `retakes` is taken anew by a touch on it while
+    // it is still in hand (its `onTake` runs again: a mixer put back in its place in the hand).
     bool lowers = false;
     bool usedOnDrop = false;
     bool staysTaken = false;
+    bool retakes = false;
     std::vector<DropTarget> targets;
     Miss miss;
     std::function<eng::Vec2()> home;         // where a miss returns to; default: where it was taken
@@ -219,6 +221,7 @@ public:
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     bool canTake(const DraggableDef& def, eng::Vec2 p) const;
+    void take(std::size_t index, eng::Vec2 p);
     bool isAvailable(const DraggableDef& def) const;
     bool canTap(const TapDef& tap, eng::Vec2 p) const;
     std::vector<DraggableDef> defs_;

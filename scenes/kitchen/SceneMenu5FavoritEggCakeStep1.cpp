@@ -432,7 +432,7 @@ void SceneMenu5FavoritEggCakeStep1::declareDraggables() {
     drags().add(ingredient("cheese", cheese_, nullptr, 2, [this] { dropCheese(); }));
 
     // The mixer stays taken when the finger lifts, whichever finger touches next mixes with it,
-    // until the batter is mixed; each lifting stops its sound.
+    // until the batter is mixed; each lifting stops its sound, and a touch on it takes it anew.
     drag::DraggableDef mixer;
     mixer.name = "mixer";
     mixer.node = mixer_;
@@ -442,6 +442,7 @@ void SceneMenu5FavoritEggCakeStep1::declareDraggables() {
     mixer.onMove = [this](eng::Vec2 p) { mix(p); };
     mixer.onLetGo = [this](eng::Vec2) { stopMixingSound(); };
     mixer.staysTaken = true;
+    mixer.retakes = true;
     mixer.motion = drag::Motion::Circle;
     mixer.zone = bowlBack_;
     drags().add(mixer);
