@@ -51,7 +51,12 @@ bool DragBoard::canTap(const TapDef& tap, eng::Vec2 p) const {
 }
 
 bool DragBoard::touchBegan(eng::Vec2 p) {
-    if (held_ != kNone) return false;
+    if (held_ != kNone) {
+        // Still in hand between touches: a touch on it takes it anew, where the screen says so.
+        const DraggableDef& def = defs_[held_];
+        if (def.staysTaken && def.retakes && canTake(def, p)) take(held_, p);
+        return false;
+    }
     for (const TapDef& tap : taps_) {
         if (!canTap(tap, p)) continue;
         // A copy: a tap may declare the board anew.
@@ -66,14 +71,19 @@ bool DragBoard::touchBegan(eng::Vec2 p) {
             def.prepares();
             return false;
         }
-        held_ = i;
-        takenFrom_ = def.node->getPosition();
-        if (def.lifts) (def.lifted ? def.lifted : def.node)->setLocalZOrder(1);
-        if (def.shadow) def.shadow->setVisible(false);
-        if (def.onTake) def.onTake(p);
+        take(i, p);
         return true;
     }
     return false;
+}
+
+void DragBoard::take(std::size_t index, eng::Vec2 p) {
+    const DraggableDef& def = defs_[index];
+    held_ = index;
+    takenFrom_ = def.node->getPosition();
+    if (def.lifts) (def.lifted ? def.lifted : def.node)->setLocalZOrder(def.liftZ);
+    if (def.shadow) def.shadow->setVisible(false);
+    if (def.onTake) def.onTake(p);
 }
 
 void DragBoard::touchMoved(eng::Vec2 p) {
@@ -87,7 +97,13 @@ void DragBoard::touchMoved(eng::Vec2 p) {
 }
 
 void DragBoard::touchEnded(eng::Vec2 p) {
-    if (held_ == kNone || defs_[held_].staysTaken) return;
+    if (held_ == kNone) return;
+    if (defs_[held_].staysTaken) {
+        // A copy: what it does may declare the board anew.
+        const std::function<void(eng::Vec2)> onLetGo = defs_[held_].onLetGo;
+        if (onLetGo) onLetGo(p);
+        return;
+    }
     // A copy: a drop may declare the board anew.
     const DraggableDef def = defs_[held_];
     held_ = kNone;

@@ -105,19 +105,23 @@ struct DraggableDef {
     // lifted out of its slot by a first touch); the node is then marked used by the screen and the
     // next touch takes it. Picking then skips the used test.
     std::function<void()> prepares;
-    // Taking: `lifted` (default: the node) goes to z 1 unless `lifts` is false; `onTake` runs after,
-    // with the touch's point.
+    // Taking: `lifted` (default: the node) goes to z `liftZ` unless `lifts` is false; `onTake` runs
+    // after, with the touch's point.
     eng::Node* lifted = nullptr;
     bool lifts = true;
+    int liftZ = 1;  // higher where the screen stands things above z 1 (a tray's front edge)
     std::function<void(eng::Vec2)> onTake;
     // Moving: the node follows the finger, unless `onMove` handles the moves itself.
     std::function<void(eng::Vec2)> onMove;
     // Letting go: `lowers` puts the lifted node back at z 0 first; `usedOnDrop` marks it used before a
-    // target's drop runs. A draggable that `staysTaken` ignores touch ends: the screen lets it go
-    // with `DragBoard::release` (a spatula held through a whole stirring).
+    // target's drop runs. A draggable that `staysTaken` is not let go by a touch end (only its
+    // `onLetGo` runs, a sound stopped): the screen lets it go with `DragBoard::release` (a spatula
+    // held through a whole stirring). One that also `retakes` is taken anew by a touch on it while
+    // it is still in hand (its `onTake` runs again: a mixer put back in its place in the hand).
     bool lowers = false;
     bool usedOnDrop = false;
     bool staysTaken = false;
+    bool retakes = false;
     std::vector<DropTarget> targets;
     Miss miss;
     std::function<eng::Vec2()> home;         // where a miss returns to; default: where it was taken
@@ -217,6 +221,7 @@ public:
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     bool canTake(const DraggableDef& def, eng::Vec2 p) const;
+    void take(std::size_t index, eng::Vec2 p);
     bool isAvailable(const DraggableDef& def) const;
     bool canTap(const TapDef& tap, eng::Vec2 p) const;
     std::vector<DraggableDef> defs_;

@@ -38,6 +38,25 @@ inline drag::DraggableDef knifeTool(eng::Node* knife, eng::Node* shadow) {
     return def;
 }
 
+// A spray can as the greasing steps hold it: taken tilted by `tilt` at z `heldZ`, its shadow
+// hidden; let go over `target` it stays there, still tilted, elsewhere it goes back upright to
+// `home` beside its shadow. The screen adds what its moves spray and what a lifted finger stops.
+inline drag::DraggableDef sprayCan(eng::Sprite* can, eng::Sprite* shadow, const eng::Node* target, float tilt,
+                                   int heldZ, eng::Vec2 home) {
+    drag::DraggableDef def;
+    def.name = "spray";
+    def.node = can;
+    def.shadow = shadow;
+    def.liftZ = heldZ;
+    def.onTake = [can, tilt](eng::Vec2) { can->setRotation(tilt); };
+    def.targets = {drag::onto(target, [] {})};
+    def.home = [home] { return home; };
+    def.onMiss = [can] { can->setRotation(0.f); };
+    def.motion = drag::Motion::Hold;
+    def.zone = target;
+    return def;
+}
+
 // The index of the first object, in index order, under `point` that is idle and not used; -1 if none.
 template <class T, std::size_t N>
 int pickFree(const std::array<T*, N>& nodes, eng::Vec2 point) {

@@ -1,6 +1,9 @@
 #include "scenes/kitchen/SceneMenu5FavoritEggCakeStep1.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
@@ -268,18 +271,7 @@ void SceneMenu5FavoritEggCakeStep1::buildScene() {
     cheesePlate_ = addSprite(kCheesePlate, at(kCheesePlateAt.x, kCheesePlateAt.y));
     cheese_ = addSprite(kCheese, at(kCheeseAt.x, kCheeseAt.y));
 
-    // By drag flag: the object, its shadow (hidden while it is dragged), whether the shadow shows
-    // again after a miss (the beef's does not), and what a drop on the bowl does.
-    draggables_ = {{
-        {flourSpoon_, nullptr, false, [this] { dropFlourSpoon(); }},
-        {milk_, milkShadow_, true, [this] { dropMilk(); }},
-        {bakingPowder_, bakingPowderShadow_, true, [this] { dropShaker(bakingPowder_); }},
-        {beefPlate_, beefShadow_, false, [this] { dropBeef(); }},
-        {cheese_, nullptr, false, [this] { dropCheese(); }},
-        {salt_, nullptr, false, [this] { dropShaker(salt_); }},
-        {onionBowl_, onionShadow_, true, [this] { dropOnion(); }},
-        {mixer_, nullptr, false, nullptr},
-    }};
+    declareDraggables();
 }
 
 void SceneMenu5FavoritEggCakeStep1::openScene() {
@@ -398,109 +390,62 @@ void SceneMenu5FavoritEggCakeStep1::step2Masuk() {
     runAction(seq({eng::DelayTime::create(kSecondUnfreezeDelay), call([this] { unfreeze(); })}));
 }
 
-// --- touches
+// --- what the player drags
 
-bool SceneMenu5FavoritEggCakeStep1::isHolding() const {
-    // The mixer stays taken between touches: whichever finger touches next mixes with it.
-    return selectedEgg != -1 || std::any_of(dragging_.begin(), dragging_.end(), [](bool d) { return d; });
-}
-
-eng::Sprite* SceneMenu5FavoritEggCakeStep1::heldObject() const {
-    if (selectedEgg != -1) return eggs_[static_cast<std::size_t>(selectedEgg)];
-    for (std::size_t k = 0; k < dragging_.size(); ++k) {
-        if (dragging_[k]) return draggables_[k].object;
-    }
-    return nullptr;
-}
-
-void SceneMenu5FavoritEggCakeStep1::startDrag(eng::Sprite* object, eng::Sprite* shadow) {
-    returnPoint = object->getPosition();
-    object->setLocalZOrder(1);
-    if (shadow) shadow->setVisible(false);
-}
-
-bool SceneMenu5FavoritEggCakeStep1::take(Held held, eng::Vec2 p) {
-    const Draggable& d = draggables_[held];
-    if (!isIdle(d.object) || d.object->getTag() == kUsedTag) return false;
+void SceneMenu5FavoritEggCakeStep1::declareDraggables() {
+    // Into the bowl or back at once; `shadowReturns` false where a missed object's shadow stays
+    // hidden (the beef's). Every letting go may finish a sub-step.
+    auto ingredient = [this](std::string name, eng::Sprite* node, eng::Sprite* shadow, int step,
+                             std::function<void()> drop) {
+        drag::DraggableDef def;
+        def.name = std::move(name);
+        def.node = node;
+        def.shadow = shadow;
+        def.takesTouches = [this, step] { return phase == step; };
+        def.targets = {drag::onto(bowlBack_, std::move(drop))};
+        def.afterRelease = [this] {
+            if (phase == 1) checkFirstIngredients();
+            if (phase == 2) checkSecondIngredients();
+        };
+        return def;
+    };
+    drags().add(ingredient("milk", milk_, milkShadow_, 1, [this] { dropMilk(); }));
+    drags().add(ingredient("baking powder", bakingPowder_, bakingPowderShadow_, 1,
+                           [this] { dropShaker(bakingPowder_); }));
     // The spoon is taken by its bowl or by its handle.
-    const bool touched =
-        contains(d.object, p) ||
-        (held == kHeldFlourSpoon && contains(flourSpoonFront_, flourSpoon_->convertToNodeSpace(p)));
-    if (!touched) return false;
-    dragging_[held] = true;
-    startDrag(d.object, d.shadow);
-    return true;
-}
-
-bool SceneMenu5FavoritEggCakeStep1::takeFirstIngredient(eng::Vec2 p) {
-    if (take(kHeldMilk, p) || take(kHeldBakingPowder, p) || take(kHeldFlourSpoon, p)) return true;
+    drag::DraggableDef spoon =
+        ingredient("flour spoon", flourSpoon_, nullptr, 1, [this] { dropFlourSpoon(); });
+    spoon.hit = [this](eng::Vec2 p) {
+        return contains(flourSpoon_, p) || contains(flourSpoonFront_, flourSpoon_->convertToNodeSpace(p));
+    };
+    drags().add(spoon);
     for (int e = 0; e < 2; ++e) {
-        eng::Sprite* egg = eggs_[static_cast<std::size_t>(e)];
-        if (isIdle(egg) && egg->getTag() != kUsedTag && contains(egg, p)) {
-            selectedEgg = e;
-            startDrag(egg, eggShadows_[static_cast<std::size_t>(e)]);
-            return true;
-        }
+        const std::size_t i = static_cast<std::size_t>(e);
+        drags().add(ingredient("egg " + std::to_string(e + 1), eggs_[i], eggShadows_[i], 1,
+                               [this, e] { dropEgg(e); }));
     }
-    return false;
-}
+    drag::DraggableDef beef = ingredient("beef", beefPlate_, beefShadow_, 2, [this] { dropBeef(); });
+    beef.shadowReturns = false;
+    drags().add(beef);
+    drags().add(ingredient("salt", salt_, nullptr, 2, [this] { dropShaker(salt_); }));
+    drags().add(ingredient("onion", onionBowl_, onionShadow_, 2, [this] { dropOnion(); }));
+    drags().add(ingredient("cheese", cheese_, nullptr, 2, [this] { dropCheese(); }));
 
-bool SceneMenu5FavoritEggCakeStep1::takeSecondIngredient(eng::Vec2 p) {
-    return take(kHeldBeef, p) || take(kHeldSalt, p) || take(kHeldOnion, p) || take(kHeldCheese, p);
-}
-
-bool SceneMenu5FavoritEggCakeStep1::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->location;
-    if (phase == 1) {
-        takeFirstIngredient(p);
-    } else if (phase == 2) {
-        takeSecondIngredient(p);
-    } else if (phase == 3 && mixer_->getTag() != kUsedTag && isIdle(mixer_) && contains(mixer_, p)) {
-        takeMixer();
-    }
-    // Every touch is accepted, even one that hits nothing.
-    return true;
-}
-
-void SceneMenu5FavoritEggCakeStep1::touchMoved(eng::Touch* touch) {
-    if (dragging_[kHeldMixer]) {
-        mix(touch->location);
-        return;
-    }
-    if (eng::Sprite* object = heldObject()) object->setPosition(touch->location);
-}
-
-void SceneMenu5FavoritEggCakeStep1::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    stopMixingSound();
-    if (selectedEgg != -1) {
-        const int egg = selectedEgg;
-        selectedEgg = -1;
-        dropEgg(egg, overBowl(eggs_[static_cast<std::size_t>(egg)]));
-    } else {
-        // The mixer stays taken when the finger lifts.
-        for (std::size_t k = 0; k < dragging_.size(); ++k) {
-            if (!dragging_[k] || k == kHeldMixer) continue;
-            dragging_[k] = false;
-            const Draggable& d = draggables_[k];
-            if (overBowl(d.object)) {
-                d.drop();
-            } else {
-                putBack(d.object, d.shadowReturns ? d.shadow : nullptr);
-            }
-        }
-    }
-    if (phase == 1) checkFirstIngredients();
-    if (phase == 2) checkSecondIngredients();
-}
-
-bool SceneMenu5FavoritEggCakeStep1::overBowl(const eng::Sprite* object) const {
-    return overlaps(object, bowlBack_);
-}
-
-void SceneMenu5FavoritEggCakeStep1::putBack(eng::Sprite* object, eng::Sprite* shadow) {
-    object->setPosition(returnPoint);
-    if (shadow) shadow->setVisible(true);
+    // The mixer stays taken when the finger lifts, whichever finger touches next mixes with it,
+    // until the batter is mixed; each lifting stops its sound, and a touch on it takes it anew.
+    drag::DraggableDef mixer;
+    mixer.name = "mixer";
+    mixer.node = mixer_;
+    mixer.lifts = false;
+    mixer.takesTouches = [this] { return phase == 3; };
+    mixer.onTake = [this](eng::Vec2) { takeMixer(); };
+    mixer.onMove = [this](eng::Vec2 p) { mix(p); };
+    mixer.onLetGo = [this](eng::Vec2) { stopMixingSound(); };
+    mixer.staysTaken = true;
+    mixer.retakes = true;
+    mixer.motion = drag::Motion::Circle;
+    mixer.zone = bowlBack_;
+    drags().add(mixer);
 }
 
 eng::Sprite* SceneMenu5FavoritEggCakeStep1::addPiece(eng::Sprite* like, eng::Vec2 at, float scale) {
@@ -548,7 +493,7 @@ void SceneMenu5FavoritEggCakeStep1::dropMilk() {
     ++counter;
     milk_->setTag(kUsedTag);
     milk_->setLocalZOrder(0);
-    const eng::Vec2 home = returnPoint;
+    const eng::Vec2 home = drags().takenFrom();
     milk_->runAction(seq({
         eng::MoveTo::create(0.5, at(kMilkPourAt.x, kMilkPourAt.y)),
         eng::RotateBy::create(0.5, -kMilkTilt),
@@ -569,12 +514,8 @@ void SceneMenu5FavoritEggCakeStep1::dropMilk() {
     }));
 }
 
-void SceneMenu5FavoritEggCakeStep1::dropEgg(int egg, bool onBowl) {
+void SceneMenu5FavoritEggCakeStep1::dropEgg(int egg) {
     eng::Sprite* shell = eggs_[static_cast<std::size_t>(egg)];
-    if (!onBowl) {
-        putBack(shell, eggShadows_[static_cast<std::size_t>(egg)]);
-        return;
-    }
     freeze();
     playSound(kSoundEgg);
     eggsCracked = std::min(eggsCracked + 1, 2);
@@ -639,7 +580,7 @@ void SceneMenu5FavoritEggCakeStep1::dropShaker(eng::Sprite* shaker) {
         eng::JumpBy::create(kShakeSeconds, {0.f, 0.f}, kShakeHeight, kShakes),
         eng::RotateBy::create(kTiltSeconds, kShakerTilt),
         call([this] { setOrderMangkok(); }),
-        eng::MoveTo::create(0.5, returnPoint),
+        eng::MoveTo::create(0.5, drags().takenFrom()),
         eng::MoveBy::create(0.5, {kOffStage, 0.f}),
     }));
     puffSmoke();
@@ -729,7 +670,7 @@ void SceneMenu5FavoritEggCakeStep1::dropOnion() {
         eng::DelayTime::create(kOnionPour),
         eng::RotateBy::create(kOnionTiltSeconds, kShakerTilt),
         call([this] { unfreeze(); }),
-        eng::MoveTo::create(0.5, returnPoint),
+        eng::MoveTo::create(0.5, drags().takenFrom()),
         eng::MoveBy::create(0.5, {kOffStage, 0.f}),
     }));
     for (std::size_t i = 0; i < onionPieces_.size(); ++i) {
@@ -764,7 +705,6 @@ void SceneMenu5FavoritEggCakeStep1::checkSecondIngredients() {
 // --- sub-step 3, mixing
 
 void SceneMenu5FavoritEggCakeStep1::takeMixer() {
-    dragging_[kHeldMixer] = true;
     mixer_->initWithFile(kHandMixer);
     mixer_->setPositionX(kMixerX);
     if (!batterShown_) {
@@ -801,7 +741,8 @@ void SceneMenu5FavoritEggCakeStep1::mix(eng::Vec2 p) {
 
 void SceneMenu5FavoritEggCakeStep1::finishMixing() {
     stopMixingSound();
-    dragging_[kHeldMixer] = false;
+    // Mixed: the rest of this touch mixes no more.
+    drags().release();
     mixer_->setTag(kUsedTag);
     for (auto& piece : stirredPieces) piece->setVisible(false);
     batter1_->setVisible(false);

@@ -4,7 +4,6 @@
 // onion (sub-step 2); a hand mixer stirs it all (sub-step 3) and the scene fades to the stove.
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,25 +22,7 @@ protected:
     std::string nextSceneName() const override { return "SceneMenu5FavoritEggCakeStep2"; }
     bool startsRecipe() const override { return true; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override;
-
 private:
-    // The objects the player can drag; the index of the drag flags.
-    enum Held : std::size_t {
-        kHeldFlourSpoon,
-        kHeldMilk,
-        kHeldBakingPowder,
-        kHeldBeef,
-        kHeldCheese,
-        kHeldSalt,
-        kHeldOnion,
-        kHeldMixer,
-        kHeldCount
-    };
-
     void lonceng();
     void title();
     void subtitle();
@@ -57,15 +38,12 @@ private:
     void setOrderMangkok();
     void stopMixingSound();
 
-    // Touch-begin tests of the two ingredient sub-steps; true when something was taken.
-    bool takeFirstIngredient(eng::Vec2 p);
-    bool takeSecondIngredient(eng::Vec2 p);
-    bool take(Held held, eng::Vec2 p);
-    void startDrag(eng::Sprite* object, eng::Sprite* shadow);
+    // The bowl's ingredients and the mixer, by sub-step, as the board takes them.
+    void declareDraggables();
     // Drops of the sub-steps.
     void dropFlourSpoon();
     void dropMilk();
-    void dropEgg(int egg, bool onBowl);
+    void dropEgg(int egg);
     void dropShaker(eng::Sprite* shaker);
     void dropBeef();
     void dropCheese();
@@ -76,16 +54,11 @@ private:
     void takeMixer();
     void mix(eng::Vec2 p);
     void finishMixing();
-    // Puts a missed object back where its drag began (and its shadow, if it shows again).
-    void putBack(eng::Sprite* object, eng::Sprite* shadow);
-    bool overBowl(const eng::Sprite* object) const;
-    eng::Sprite* heldObject() const;
     eng::Sprite* addPiece(eng::Sprite* like, eng::Vec2 at, float scale);
 
     int phase = 1;
     int counter = 0;
     int eggsCracked = 0;
-    int selectedEgg = -1;
     std::array<eng::Vec2, 2> eggTargets{};
     int soundChoice = -1;
     unsigned pourSoundId = 0;  // 0 when no pouring sound plays
@@ -93,15 +66,6 @@ private:
     std::uint8_t stirOpacity = 255;
     float mixScale = 0.5f;
     std::vector<eng::RefPtr<eng::Sprite>> stirredPieces;
-    eng::Vec2 returnPoint;
-    struct Draggable {
-        eng::Sprite* object = nullptr;
-        eng::Sprite* shadow = nullptr;
-        bool shadowReturns = false;
-        std::function<void()> drop;
-    };
-    std::array<Draggable, kHeldCount> draggables_{};
-    std::array<bool, kHeldCount> dragging_{};
     bool firstIngredientsDone_ = false;  // the move on to sub-step 2 is under way
     bool batterShown_ = false;
 

@@ -54,7 +54,8 @@ constexpr float kLidPark = 1100.f;
 constexpr float kLidSlide = 500.f;
 constexpr double kSlideSeconds = 1.0;
 constexpr double kSubtitleDelay = 1.0;
-constexpr int kFullTag = 100;  // the ladle holds batter; the lid is on
+// The ladle's tags: it holds batter, it has poured it (the lid on is used: `kUsedTag`).
+constexpr int kFullTag = 100;
 constexpr int kEmptiedTag = 99;
 
 // Knob: two frames of 120 x 100 side by side.
@@ -130,6 +131,7 @@ void SceneMenu5FavoritEggCakeStep2::buildScene() {
     ladleBatter_->setVisible(false);
     CustomVar::addChildToParent(ladle_, ladleBatter_);
     CustomVar::addChildToParent(ladle_, addSprite(kLadleFront, at(kLadleFrontAt.x, kLadleFrontAt.y)));
+    declareDraggables();
 }
 
 void SceneMenu5FavoritEggCakeStep2::openScene() {
@@ -201,53 +203,55 @@ void SceneMenu5FavoritEggCakeStep2::step3Masuk() {
     lid_->runAction(eng::MoveBy::create(kSlideSeconds, {-kLidSlide, 0.f}));
 }
 
-// --- touches
+// --- what the player drags
 
-bool SceneMenu5FavoritEggCakeStep2::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->location;
-    if (phase == 1 && isIdle(spray_) && contains(spray_, p)) {
-        holdingSpray_ = true;
-        spray_->setRotation(kSprayHeldTilt);
-        spray_->setLocalZOrder(kSprayHeldZ);
-        sprayShadow_->setVisible(false);
-    } else if (phase == 2 && isIdle(ladle_) && contains(ladle_, p)) {
-        holdingLadle_ = true;
-        ladle_->setLocalZOrder(1);
-        returnPoint = ladle_->getPosition();
-    } else if (phase == 3 && isIdle(lid_) && lid_->getTag() != kFullTag && contains(lid_, p)) {
-        holdingLid_ = true;
-        returnPoint = lid_->getPosition();
-    } else if (phase == 4 && !isIdle(knob_) && lid_->getTag() == kFullTag && contains(knob_, p)) {
-        turnKnob();
-    }
-    // Every touch is accepted, even one that hits nothing.
-    return true;
-}
+void SceneMenu5FavoritEggCakeStep2::declareDraggables() {
+    const auto inPhase = [this](int n) { return [this, n] { return phase == n; }; };
 
-void SceneMenu5FavoritEggCakeStep2::touchMoved(eng::Touch* touch) {
-    if (holdingSpray_) {
-        spray(touch->location);
-    } else if (holdingLadle_) {
-        ladle_->setPosition(touch->location);
-    } else if (holdingLid_) {
-        lid_->setPosition(touch->location);
-    }
-}
+    // The spray is held above everything and sprays while its nozzle is over the mould; left over
+    // the mould it goes on misting.
+    drag::DraggableDef can = sprayCan(spray_, sprayShadow_, mould_, kSprayHeldTilt, kSprayHeldZ,
+                                      at(kSprayPutBackAt.x, kSprayPutBackAt.y));
+    can.pick.whileUnused = false;
+    can.takesTouches = inPhase(1);
+    can.onMove = [this](eng::Vec2 p) { spray(p); };
+    can.onLetGo = [this](eng::Vec2) { stopSpraySound(); };
+    can.onMiss = [this, putBack = can.onMiss] {
+        setMist(false);
+        putBack();
+    };
+    drags().add(can);
 
-void SceneMenu5FavoritEggCakeStep2::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    stopSpraySound();
-    if (holdingSpray_) {
-        releaseSpray();
-    } else if (holdingLadle_) {
-        releaseLadle();
-    } else if (holdingLid_) {
-        releaseLid();
-    }
-}
+    // The ladle fills at the bowl when empty and pours into the mould when full; a ladle full or
+    // emptied is still taken (its tags say which).
+    drag::DraggableDef ladle;
+    ladle.name = "ladle";
+    ladle.node = ladle_;
+    ladle.pick.whileUnused = false;
+    ladle.takesTouches = inPhase(2);
+    ladle.targets = {
+        drag::onto(
+            bowlBack_, [this] { fillLadle(); }, [this] { return ladle_->getTag() != kFullTag; }),
+        drag::onto(
+            mould_, [this] { pourLadle(); }, [this] { return ladle_->getTag() == kFullTag && counter < 4; }),
+    };
+    drags().add(ladle);
 
-bool SceneMenu5FavoritEggCakeStep2::overMould(const eng::Node* node) const {
-    return overlaps(node, mould_);
+    drag::DraggableDef lid;
+    lid.name = "lid";
+    lid.node = lid_;
+    lid.lifts = false;
+    lid.takesTouches = inPhase(3);
+    lid.targets = {drag::onto(mould_, [this] { putLidOn(); })};
+    drags().add(lid);
+
+    // The knob turns while it blinks, with the lid on.
+    drag::TapDef knob;
+    knob.name = "knob";
+    knob.node = knob_;
+    knob.takesTouches = [this] { return phase == 4 && !isIdle(knob_) && isUsed(lid_); };
+    knob.onTap = [this] { turnKnob(); };
+    drags().addTap(knob);
 }
 
 // --- sub-step 1, oil
@@ -272,34 +276,14 @@ void SceneMenu5FavoritEggCakeStep2::spray(eng::Vec2 p) {
     for (eng::Sprite* film : oilFilms_) film->setOpacity(255);
     stopSpraySound();
     setMist(false);
-    holdingSpray_ = false;
+    // Oiled: the rest of this touch sprays no more.
+    drags().release();
     nextScene = 1;
     spray_->runAction(eng::MoveBy::create(kSlideSeconds, {-kPark, 0.f}));
     runAction(seq({eng::DelayTime::create(kOilToBatterDelay), call([this] { step2Masuk(); })}));
 }
 
-void SceneMenu5FavoritEggCakeStep2::releaseSpray() {
-    holdingSpray_ = false;
-    // Left over the mould it stays, mist and all, until it is picked up again.
-    if (overMould(spray_)) return;
-    setMist(false);
-    spray_->setRotation(0.f);
-    spray_->setPosition(at(kSprayPutBackAt.x, kSprayPutBackAt.y));
-    sprayShadow_->setVisible(true);
-}
-
 // --- sub-step 2, batter
-
-void SceneMenu5FavoritEggCakeStep2::releaseLadle() {
-    holdingLadle_ = false;
-    if (overlaps(ladle_, bowlBack_) && ladle_->getTag() != kFullTag) {
-        fillLadle();
-    } else if (overMould(ladle_) && ladle_->getTag() == kFullTag && counter < 4) {
-        pourLadle();
-    } else {
-        ladle_->setPosition(returnPoint);
-    }
-}
 
 void SceneMenu5FavoritEggCakeStep2::fillLadle() {
     soundChoice = kSoundScoop;
@@ -353,7 +337,7 @@ void SceneMenu5FavoritEggCakeStep2::pourLadle() {
     // All four holes are full: the ladle and the bowl leave, the lid comes.
     ladle_->runAction(seq({
         eng::DelayTime::create(kLadleHomeAfter),
-        eng::MoveTo::create(kLadleHomeSeconds, returnPoint),
+        eng::MoveTo::create(kLadleHomeSeconds, drags().takenFrom()),
         eng::MoveBy::create(kSlideSeconds, {kPark, 0.f}),
     }));
     for (eng::Node* node : {bowlBack_, bowlFront_, bowlBatter_}) {
@@ -370,14 +354,9 @@ void SceneMenu5FavoritEggCakeStep2::pourLadle() {
 
 // --- sub-steps 3 and 4, lid and stove
 
-void SceneMenu5FavoritEggCakeStep2::releaseLid() {
-    holdingLid_ = false;
-    if (!overMould(lid_)) {
-        lid_->setPosition(returnPoint);
-        return;
-    }
+void SceneMenu5FavoritEggCakeStep2::putLidOn() {
     phase = 4;
-    lid_->setTag(kFullTag);
+    lid_->setTag(kUsedTag);
     lid_->runAction(eng::MoveTo::create(kLidOnSeconds, at(kLidAt.x, kLidAt.y)));
     knob_->runAction(eng::RepeatForever::create(eng::Animate::create(knobAnimation_.get())));
 }

@@ -22,11 +22,6 @@ protected:
     void afterOpening() override;
     std::string nextSceneName() const override { return "SceneMenu5FavoritEggCakeStep3"; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return holdingSpray_ || holdingLadle_ || holdingLid_; }
-
 private:
     void subtitle();
     void bahanMasuk();
@@ -37,24 +32,21 @@ private:
     void step2Masuk();
     void step3Masuk();
 
+    // The spray, the ladle, the lid and the knob, by sub-step, as the board takes them.
+    void declareDraggables();
     void spray(eng::Vec2 p);
     void stopSpraySound();
     void setMist(bool on);
-    void releaseSpray();
-    void releaseLadle();
     void fillLadle();
     void pourLadle();
-    void releaseLid();
+    void putLidOn();
     void turnKnob();
-    bool overMould(const eng::Node* node) const;
 
     int phase = 1;
     std::uint8_t oilLevel = 0;
     int counter = 0;
     int soundChoice = -1;
     unsigned loopSoundId = 0;  // 0 while the spray is silent
-    eng::Vec2 returnPoint;
-    bool holdingSpray_ = false, holdingLadle_ = false, holdingLid_ = false;
 
     eng::Sprite* mould_ = nullptr;
     std::array<eng::Sprite*, 4> oilFilms_{};

@@ -1,6 +1,9 @@
 #include "scenes/kitchen/SceneMenu6BakedCheesePotatoStep3.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "app/CustomVar.h"
 #include "app/GlobalVar.h"
@@ -145,6 +148,7 @@ void SceneMenu6BakedCheesePotatoStep3::buildScene() {
     attach(onionBowl_, kOnionBowlFront, kOnionBowlFrontAt);
     spatula_ = addSprite(kSpatula, at(kSpatulaAt.x, kSpatulaAt.y), 1);
     stirring_.setUp(spatula_, saltPowder_, beefPieces_);
+    declareDraggables();
 }
 
 void SceneMenu6BakedCheesePotatoStep3::openScene() {
@@ -197,78 +201,33 @@ void SceneMenu6BakedCheesePotatoStep3::soundEffect() {
 
 // --- touches
 
-bool SceneMenu6BakedCheesePotatoStep3::take(eng::Sprite* item, eng::Sprite* shadow, eng::Vec2 p, bool& flag) {
-    if (!contains(item, p) || !isIdle(item) || isUsed(item)) return false;
-    flag = true;
-    item->setLocalZOrder(1);
-    dragStart = item->getPosition();
-    if (shadow) shadow->setVisible(false);
-    return true;
-}
-
-bool SceneMenu6BakedCheesePotatoStep3::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (phase == 1) {
-        if (take(beefContainer_, nullptr, p, beefDragging_) || take(salt_, saltShadow_, p, saltDragging_) ||
-            take(onionBowl_, onionShadow_, p, onionDragging_))
-            return true;
-        const int egg = pickFree(eggs_, p);
-        if (egg != -1) {
-            bool taken = false;
-            take(eggs_[static_cast<std::size_t>(egg)], eggShadows_[static_cast<std::size_t>(egg)], p, taken);
-            dragIndex = egg;
-        }
-    } else if (phase == 2 && !spatulaDragging_) {
-        // Once taken, the spatula stays taken until the stirring is done: later touches go on stirring.
-        bool taken = false;
-        take(spatula_, nullptr, p, taken);
-        spatulaDragging_ = taken;
-    }
-    return true;
-}
-
-eng::Sprite* SceneMenu6BakedCheesePotatoStep3::heldItem() const {
-    if (beefDragging_) return beefContainer_;
-    if (saltDragging_) return salt_;
-    if (onionDragging_) return onionBowl_;
-    if (dragIndex != -1) return eggs_[static_cast<std::size_t>(dragIndex)];
-    return nullptr;
-}
-
-void SceneMenu6BakedCheesePotatoStep3::touchMoved(eng::Touch* touch) {
-    if (spatulaDragging_) {
-        stir(touch->getLocation());
-    } else if (eng::Sprite* item = heldItem()) {
-        item->setPosition(touch->getLocation());
-    }
-}
-
-void SceneMenu6BakedCheesePotatoStep3::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (phase != 1) return;
-    eng::Sprite* item = heldItem();
-    if (!item) return;
-    eng::Sprite* shadow = nullptr;
-    if (saltDragging_) shadow = saltShadow_;
-    if (onionDragging_) shadow = onionShadow_;
-    if (dragIndex != -1) shadow = eggShadows_[static_cast<std::size_t>(dragIndex)];
-    const bool beef = beefDragging_, salt = saltDragging_, onion = onionDragging_;
-    const int egg = dragIndex;
-    beefDragging_ = saltDragging_ = onionDragging_ = false;
-    dragIndex = -1;
-
-    if (!overlaps(item, pan_)) {
-        item->setPosition(dragStart);
-        if (shadow) shadow->setVisible(true);
-        return;
-    }
+void SceneMenu6BakedCheesePotatoStep3::declareDraggables() {
+    const auto inPhase = [this](int n) { return [this, n] { return phase == n; }; };
     // Into the pan: the item has done its part and is not taken again.
-    item->setTag(kUsedTag);
-    if (beef) dropBeef();
-    if (salt) dropSalt();
-    if (onion) dropOnion();
-    if (egg != -1) dropEgg(egg);
+    const auto into = [this](std::function<void()> drop) {
+        return [this, drop = std::move(drop)] {
+            drop();
+            addIngredient();
+        };
+    };
+    drags().add(
+        panIngredient("beef", beefContainer_, nullptr, pan_, inPhase(1), into([this] { dropBeef(); })));
+    drags().add(panIngredient("salt", salt_, saltShadow_, pan_, inPhase(1), into([this] { dropSalt(); })));
+    drags().add(
+        panIngredient("onion", onionBowl_, onionShadow_, pan_, inPhase(1), into([this] { dropOnion(); })));
+    for (int e = 0; e < 2; ++e) {
+        const std::size_t i = static_cast<std::size_t>(e);
+        drags().add(panIngredient("egg " + std::to_string(e + 1), eggs_[i], eggShadows_[i], pan_, inPhase(1),
+                                  into([this, e] { dropEgg(e); })));
+    }
+    // Once taken, the spatula stays taken until the stirring is done: later touches go on stirring.
+    drag::DraggableDef spatula = panSpatula(spatula_, true, inPhase(2), [this](eng::Vec2 p) { stir(p); });
+    spatula.motion = drag::Motion::Circle;
+    spatula.zone = pan_;
+    drags().add(spatula);
+}
 
+void SceneMenu6BakedCheesePotatoStep3::addIngredient() {
     if (ingredientsAdded_ < kIngredients) return;
     phase = 2;
     spatula_->runAction(seq({
@@ -289,7 +248,7 @@ void SceneMenu6BakedCheesePotatoStep3::dropBeef() {
 void SceneMenu6BakedCheesePotatoStep3::dropSalt() {
     ++ingredientsAdded_;
     pourShaker(
-        this, salt_, saltPowder_, pan_->getPosition(), dragStart, kShakerLeaves,
+        this, salt_, saltPowder_, pan_->getPosition(), drags().takenFrom(), kShakerLeaves,
         [this] { playSound(kSoundShake); }, [] {});
 }
 
@@ -297,7 +256,7 @@ void SceneMenu6BakedCheesePotatoStep3::dropOnion() {
     freeze();
     ++ingredientsAdded_;
     pourOnion(
-        this, verticalOffset, onionBowl_, onionPieces_, pan_->getPosition(), dragStart, stirring_,
+        this, verticalOffset, onionBowl_, onionPieces_, pan_->getPosition(), drags().takenFrom(), stirring_,
         [this] { unfreeze(); }, [this] { playSound(kSoundDrop); });
 }
 
@@ -361,7 +320,7 @@ void SceneMenu6BakedCheesePotatoStep3::stir(eng::Vec2 p) {
 
 void SceneMenu6BakedCheesePotatoStep3::finishStirring() {
     batter_->setScale(1.f);
-    spatulaDragging_ = false;
+    drags().release();
     nextScene = 1;
     stirring_.finish(kSpatulaParked, kSlideSeconds, [this] { playClosing(); });
 }

@@ -23,13 +23,6 @@ protected:
     void afterOpening() override;
     std::string nextSceneName() const override { return "SceneMenu6BakedCheesePotatoStep4"; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override {
-        return beefDragging_ || saltDragging_ || onionDragging_ || spatulaDragging_ || dragIndex != -1;
-    }
-
 private:
     void soundEffect();
     // Chooses the sound and plays it. Sounds that play later in an animation choose their own, so
@@ -40,9 +33,10 @@ private:
     void subtitle();
     void sSpatula();
 
-    // Takes `item` (and hides `shadow`) if the touch lies on it and it is free.
-    bool take(eng::Sprite* item, eng::Sprite* shadow, eng::Vec2 p, bool& flag);
-    eng::Sprite* heldItem() const;
+    // The ingredients and the spatula, as the board takes them.
+    void declareDraggables();
+    // Counts an ingredient in; the fourth brings the spatula.
+    void addIngredient();
     void dropBeef();
     void dropSalt();
     void dropOnion();
@@ -51,9 +45,6 @@ private:
     void finishStirring();
 
     int phase = 1;
-    bool beefDragging_ = false, saltDragging_ = false, onionDragging_ = false, spatulaDragging_ = false;
-    int dragIndex = -1;  // the egg being dragged
-    eng::Vec2 dragStart;
     int ingredientsAdded_ = 0;
     int eggsAdded_ = 0;
     int soundSelector_ = -1;

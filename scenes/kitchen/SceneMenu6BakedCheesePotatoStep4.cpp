@@ -1,6 +1,7 @@
 #include "scenes/kitchen/SceneMenu6BakedCheesePotatoStep4.h"
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,7 @@ void SceneMenu6BakedCheesePotatoStep4::buildScene() {
         pinches_[k] = addSprite(kPinch, at(kPinchAt[k].x, kPinchAt[k].y));
     }
     addSprite(kTrayFront, at(kTrayFrontAt.x, kTrayFrontAt.y), kTrayFrontZ);
+    declareDraggables();
 }
 
 void SceneMenu6BakedCheesePotatoStep4::openScene() {
@@ -187,58 +189,66 @@ void SceneMenu6BakedCheesePotatoStep4::step4Masuk() {
     for (eng::Sprite* pinch : pinches_) pinch->runAction(slideBy(-kFarParked, kSlideSeconds));
 }
 
-// --- touches
+// --- what the player drags
 
-bool SceneMenu6BakedCheesePotatoStep4::touchBegan(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (phase == 1) {
-        if (contains(sprayCan_, p) && isIdle(sprayCan_) && !isUsed(sprayCan_)) {
-            dragging = true;
-            sprayCan_->setRotation(kSprayTilt);
-            sprayCan_->setLocalZOrder(kHeldZ);
-            sprayShadow_->setVisible(false);
-        }
-    } else if (phase == 2 || phase == 4) {
-        auto& items = phase == 2 ? skins_ : pinches_;
-        dragIndex = pickFree(items, p);
-        if (dragIndex != -1) {
-            eng::Sprite* item = items[static_cast<std::size_t>(dragIndex)];
-            item->setLocalZOrder(kHeldZ);
-            dragStart = item->getPosition();
-        }
-    } else if (phase == 3) {
-        if (contains(spoon_, p) && isIdle(spoon_)) {
-            spoonDragging_ = true;
-            spoon_->setLocalZOrder(kHeldZ);
-        }
+void SceneMenu6BakedCheesePotatoStep4::declareDraggables() {
+    const auto inPhase = [this](int n) { return [this, n] { return phase == n; }; };
+    // Everything taken is held above the tray's front edge.
+    const auto held = [&inPhase](std::string name, eng::Sprite* node, int phase) {
+        drag::DraggableDef def;
+        def.name = std::move(name);
+        def.node = node;
+        def.liftZ = kHeldZ;
+        def.takesTouches = inPhase(phase);
+        return def;
+    };
+
+    // The can sprays while its nozzle is over the tray; lifting the finger stops the spray.
+    drag::DraggableDef can =
+        sprayCan(sprayCan_, sprayShadow_, trayBack_, kSprayTilt, kHeldZ, at(kSprayHome.x, kSprayHome.y));
+    can.takesTouches = inPhase(1);
+    can.onMove = [this](eng::Vec2 p) { spray(p); };
+    can.onLetGo = [this](eng::Vec2) { stopSpraying(); };
+    drags().add(can);
+
+    // Each skin has its own slot, wherever on the tray it is let go; a missed one goes back to its
+    // place in the holder.
+    for (std::size_t k = 0; k < skins_.size(); ++k) {
+        drag::DraggableDef skin = held("skin " + std::to_string(k + 1), skins_[k], 2);
+        skin.usedOnDrop = true;
+        skin.targets = {drag::onto(trayBack_, [this, k] { dropSkin(k); })};
+        skin.onMiss = [this, k] { skins_[k]->setLocalZOrder(kSkinZ[k]); };
+        drags().add(skin);
     }
-    return true;
+
+    // The spoon fills a skin not filled yet and comes home; a miss glides home.
+    drag::DraggableDef spoon = held("spoon", spoon_, 3);
+    spoon.pick.whileUnused = false;
+    spoon.targets = skinTargets(fillings_, [this](std::size_t k) { dropSpoon(k); });
+    spoon.miss = drag::Miss::returnHome(kGlide);
+    spoon.home = [this] { return at(kSpoonHome.x, kSpoonHome.y); };
+    drags().add(spoon);
+
+    // A pinch tops a skin not topped yet; a miss glides back to the plate.
+    for (std::size_t n = 0; n < pinches_.size(); ++n) {
+        drag::DraggableDef pinch = held("oregano " + std::to_string(n + 1), pinches_[n], 4);
+        pinch.usedOnDrop = true;
+        pinch.targets = skinTargets(fronts_, [this, n](std::size_t k) { dropPinch(n, k); });
+        pinch.miss = drag::Miss::returnHome(kGlide);
+        pinch.home = [this] { return oreganoPlate_->getPosition(); };
+        drags().add(pinch);
+    }
 }
 
-void SceneMenu6BakedCheesePotatoStep4::touchMoved(eng::Touch* touch) {
-    const eng::Vec2 p = touch->getLocation();
-    if (dragging) {
-        spray(p);
-    } else if (spoonDragging_) {
-        spoon_->setPosition(p);
-    } else if (dragIndex != -1) {
-        (phase == 2 ? skins_ : pinches_)[static_cast<std::size_t>(dragIndex)]->setPosition(p);
+std::vector<drag::DropTarget> SceneMenu6BakedCheesePotatoStep4::skinTargets(
+    const std::array<eng::Sprite*, 4>& part, std::function<void(std::size_t)> onDrop) const {
+    std::vector<drag::DropTarget> targets;
+    for (std::size_t k = skins_.size(); k-- > 0;) {
+        eng::Sprite* done = part[k];
+        targets.push_back(drag::onto(
+            skins_[k], [onDrop, k] { onDrop(k); }, [done] { return !isUsed(done); }));
     }
-}
-
-void SceneMenu6BakedCheesePotatoStep4::touchEnded(eng::Touch* touch) {
-    (void)touch;
-    if (dragging) {
-        releaseCan();
-    } else if (spoonDragging_) {
-        dropSpoon();
-    } else if (dragIndex != -1) {
-        if (phase == 2) {
-            dropSkin();
-        } else {
-            dropPinch();
-        }
-    }
+    return targets;
 }
 
 // --- phase 1, spraying
@@ -267,44 +277,18 @@ void SceneMenu6BakedCheesePotatoStep4::spray(eng::Vec2 p) {
 
     sprayFilm_->setOpacity(255);
     stopSpraying();
-    dragging = false;
+    // Greased: the rest of this touch sprays no more.
+    drags().release();
     sprayCan_->setTag(kUsedTag);
     sprayCan_->runAction(slideBy(-kFarParked, kSlideSeconds));
     runAction(seq({delay(kBeforeSkins), call([this] { step2Masuk(); })}));
 }
 
-void SceneMenu6BakedCheesePotatoStep4::releaseCan() {
-    dragging = false;
-    // The spray stops with its sound, wherever the can is let go.
-    stopSpraying();
-    if (overlaps(sprayCan_, trayBack_)) return;  // it stays where it was let go, still tilted
-    sprayCan_->setRotation(0.f);
-    sprayCan_->setPosition(at(kSprayHome.x, kSprayHome.y));
-    sprayShadow_->setVisible(true);
-}
-
 // --- phases 2 to 4
 
-int SceneMenu6BakedCheesePotatoStep4::skinUnder(const eng::Node* item,
-                                                const std::array<eng::Sprite*, 4>& part) const {
-    for (int k = kSlots - 1; k >= 0; --k) {
-        const std::size_t i = static_cast<std::size_t>(k);
-        if (overlaps(skins_[i], item) && !isUsed(part[i])) return k;
-    }
-    return -1;
-}
-
-void SceneMenu6BakedCheesePotatoStep4::dropSkin() {
-    const std::size_t k = static_cast<std::size_t>(dragIndex);
-    dragIndex = -1;
+void SceneMenu6BakedCheesePotatoStep4::dropSkin(std::size_t k) {
     eng::Sprite* skin = skins_[k];
-    if (!overlaps(skin, trayBack_)) {
-        skin->setPosition(dragStart);
-        skin->setLocalZOrder(kSkinZ[k]);
-        return;
-    }
     ++placed_;
-    skin->setTag(kUsedTag);
     skin->setLocalZOrder(kFrontZ[k] - 1);
     // Each skin has its own slot, wherever on the tray it is let go.
     skin->runAction(
@@ -316,16 +300,9 @@ void SceneMenu6BakedCheesePotatoStep4::dropSkin() {
     runAction(seq({delay(kBeforeFilling), call([this] { step3Masuk(); })}));
 }
 
-void SceneMenu6BakedCheesePotatoStep4::dropSpoon() {
-    spoonDragging_ = false;
+void SceneMenu6BakedCheesePotatoStep4::dropSpoon(std::size_t i) {
     const eng::Vec2 home = at(kSpoonHome.x, kSpoonHome.y);
-    const int k = skinUnder(spoon_, fillings_);
-    if (k == -1) {
-        spoon_->runAction(eng::MoveTo::create(kGlide, home));
-        return;
-    }
     ++placed_;
-    const std::size_t i = static_cast<std::size_t>(k);
     std::vector<eng::Action*> steps{
         eng::MoveTo::create(kGlide, skins_[i]->getPosition() + kSpoonOverSkin),
         delay(kSpoonPause),
@@ -347,20 +324,11 @@ void SceneMenu6BakedCheesePotatoStep4::dropSpoon() {
     fillings_[i]->runAction(seq({delay(kFillingShows), eng::Show::create()}));
 }
 
-void SceneMenu6BakedCheesePotatoStep4::dropPinch() {
-    eng::Sprite* pinch = pinches_[static_cast<std::size_t>(dragIndex)];
-    dragIndex = -1;
-    const int k = skinUnder(pinch, fronts_);
-    if (k == -1) {
-        pinch->runAction(eng::MoveTo::create(kGlide, oreganoPlate_->getPosition()));
-        return;
-    }
+void SceneMenu6BakedCheesePotatoStep4::dropPinch(std::size_t n, std::size_t k) {
     ++placed_;
-    pinch->setTag(kUsedTag);
-    fronts_[static_cast<std::size_t>(k)]->setTag(kUsedTag);
-    pinch->runAction(
-        seq({eng::MoveTo::create(kGlide, traySlots_[static_cast<std::size_t>(k)] + kPinchOverSlot),
-             call([this] { sPindah(); })}));
+    fronts_[k]->setTag(kUsedTag);
+    pinches_[n]->runAction(
+        seq({eng::MoveTo::create(kGlide, traySlots_[k] + kPinchOverSlot), call([this] { sPindah(); })}));
     if (placed_ < kSlots) return;
     nextScene = 1;
     placed_ = 0;

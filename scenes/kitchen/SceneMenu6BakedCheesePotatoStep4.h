@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/ParticleSystem.h"
 #include "scenes/common/StepScene.h"
@@ -26,11 +28,6 @@ protected:
     int popupZOrder() const override { return 5; }
     int barsZOrder() const override { return 6; }
 
-    bool touchBegan(eng::Touch* touch) override;
-    void touchMoved(eng::Touch* touch) override;
-    void touchEnded(eng::Touch* touch) override;
-    bool isHolding() const override { return dragging || spoonDragging_ || dragIndex != -1; }
-
 private:
     void step2Masuk();
     void step3Masuk();
@@ -40,20 +37,19 @@ private:
     void sJatuh();
     void sPindah();
 
+    // The spray can, the skins, the spoon and the pinches, by phase, as the board takes them.
+    void declareDraggables();
+    // Targets on the skins, trying 3, 2, 1, 0: a skin whose back meets the dragged thing and whose
+    // `part` is not used yet takes the drop, `onDrop` with its index.
+    std::vector<drag::DropTarget> skinTargets(const std::array<eng::Sprite*, 4>& part,
+                                              std::function<void(std::size_t)> onDrop) const;
     void spray(eng::Vec2 p);
     void stopSpraying();
-    void releaseCan();
-    void dropSkin();
-    void dropSpoon();
-    void dropPinch();
-    // The first skin, trying 3, 2, 1, 0, whose back meets `item` and whose `part` is not used yet.
-    int skinUnder(const eng::Node* item, const std::array<eng::Sprite*, 4>& part) const;
+    void dropSkin(std::size_t k);
+    void dropSpoon(std::size_t k);
+    void dropPinch(std::size_t pinch, std::size_t k);
 
     int phase = 1;
-    bool dragging = false;        // the spray can
-    bool spoonDragging_ = false;  // the spoon
-    int dragIndex = -1;           // the skin or pinch being dragged
-    eng::Vec2 dragStart;
     unsigned loopSoundId = 0;  // 0 while the spray is silent
     std::uint8_t sprayLevel_ = 0;
     int placed_ = 0;

@@ -229,6 +229,41 @@ TEST_F(AutoplayTest, Autoplay_CooksRecipes7And8ToTheServingTable) {
     }
 }
 
+// The egg cake and the baked cheese potato cooked by the autoplayer alone, from the order's first
+// kitchen screen to the recipe's serving table, from two seeds at both heights.
+TEST_F(AutoplayTest, Autoplay_CooksTheEggCakeAndThePotatoFromTheOrderToTheServingTable) {
+    struct Row {
+        int recipe;
+        unsigned seed;
+        float height;
+    };
+    const Row rows[] = {
+        {5, 2, 640.f}, {5, 9, 640.f},  {5, 2, 768.f}, {5, 9, 768.f},
+        {6, 4, 640.f}, {6, 13, 640.f}, {6, 4, 768.f}, {6, 13, 768.f},
+    };
+    for (const Row& row : rows) {
+        const std::string kitchen =
+            row.recipe == 5 ? "SceneMenu5FavoritEggCakeStep1" : "SceneMenu6BakedCheesePotatoStep1";
+        const std::string table =
+            row.recipe == 5 ? "SceneMenu5FavoritEggCakeStep3" : "SceneMenu6BakedCheesePotatoStep6";
+        SCOPED_TRACE(testing::Message()
+                     << "recipe " << row.recipe << ", seed " << row.seed << ", height " << row.height);
+        setUpGame(row.height, row.seed);
+        CustomVar::idxSelectedPesanan = row.recipe;
+        CustomVar::idxSelectedPelanggan = 2;
+        CustomVar::kursiPelanggan[2] = true;
+        startScene(kitchen);
+        FixtureDriver driver(game());
+        autoplay::Autoplayer player(driver, {row.seed, 30.0});
+        const double until = game().time() + 600.0;
+        player.play(0, [&] { return sceneName() != table && game().time() < until; });
+        EXPECT_FALSE(player.isStuck()) << player.stuckScreen() << " stuck at " << player.stuckAt();
+        EXPECT_EQ(sceneName(), table);
+        EXPECT_EQ(errors_, 0);
+        TearDown();
+    }
+}
+
 // A spatula the screen keeps in hand is stirred on until the screen lets it go, in one gesture: a
 // finger lifted early would leave it held with nothing to do.
 TEST_F(AutoplayTest, Autoplay_StirsOnUntilTheScreenLetsGo) {

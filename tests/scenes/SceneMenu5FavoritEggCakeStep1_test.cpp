@@ -313,6 +313,27 @@ TEST_F(EggCakeBatterTest, Mixing_TiltFollowsTheFingerAndTheSoundStartsAndStopsOn
     EXPECT_EQ(countEffect("sfx/feedback_good_job.ogg"), 0);
 }
 
+// Still in hand, the mixer is taken anew by a touch on it: back at x 268 until the finger moves.
+TEST_F(EggCakeBatterTest, Mixing_ATouchOnTheMixerInHandTakesItAgain) {
+    start();
+    addFirstIngredients();
+    addSecondIngredients();
+    mixMoves(kMixerDown, {290, 200}, 2);
+    eng::Node* mixer = find(kHandMixer);
+    ASSERT_NE(mixer, nullptr);
+    const eng::Vec2 mixed = screenPos(mixer);
+    EXPECT_NEAR(mixed.x, 290.f, 0.01f);
+
+    down(kBesideBowl);
+    up(kBesideBowl);
+    EXPECT_NEAR(screenPos(mixer).x, 290.f, 0.01f) << "a touch elsewhere leaves it where it is";
+    down(mixed);
+    EXPECT_NEAR(screenPos(mixer).x, 268.f, 0.01f);
+    EXPECT_NEAR(screenPos(mixer).y, mixed.y, 0.01f);
+    up(mixed);
+    EXPECT_EQ(countEffect("sfx/feedback_good_job.ogg"), 0);
+}
+
 TEST_F(EggCakeBatterTest, Mixing_EndsOnceAfter246MovesAndFadesToTheStove) {
     start();
     addFirstIngredients();

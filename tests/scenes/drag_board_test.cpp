@@ -9,9 +9,47 @@
 #include <string>
 #include <vector>
 
+#include "app/GlobalVar.h"
 #include "scenes/KitchenTableTest.h"
+#include "scenes/common/SceneRegistry.h"
 
 namespace {
+
+// Two declared draggables as a screen may need them: a lid held above a tray's front edge (z 3),
+// and a whisk that stays in hand between touches, clicks each time the finger lifts and is taken
+// anew (with a knock) by a touch on it.
+class HeldHighScene : public SceneBase {
+public:
+    static eng::Scene* createScene() { return SceneBase::create<HeldHighScene>(); }
+    const char* className() const override { return "HeldHighScene"; }
+    static constexpr const char* kLid = "gfx/Ceklis.png";
+    static constexpr const char* kWhisk = "gfx/Spray.png";
+    static constexpr const char* kFrontEdge = "gfx/FG.png";
+    static constexpr const char* kLiftedSound = "sfx/klek";
+    static constexpr const char* kTakenSound = "sfx/kluk";
+    static constexpr eng::Vec2 kLidAt{300, 320}, kWhiskAt{800, 320};
+
+protected:
+    void init() override {
+        beginCreation("gfx/BG.jpg");
+        addSprite(kFrontEdge, at(568.f, 60.f), 2);
+        drag::DraggableDef lid;
+        lid.name = "lid";
+        lid.node = addSprite(kLid, at(kLidAt.x, kLidAt.y));
+        lid.liftZ = 3;
+        drags().add(lid);
+        drag::DraggableDef whisk;
+        whisk.name = "whisk";
+        whisk.node = addSprite(kWhisk, at(kWhiskAt.x, kWhiskAt.y));
+        whisk.lifts = false;
+        whisk.staysTaken = true;
+        whisk.retakes = true;
+        whisk.onTake = [](eng::Vec2) { GlobalVar::playEffect(kTakenSound); };
+        whisk.onLetGo = [](eng::Vec2) { GlobalVar::playEffect(kLiftedSound); };
+        drags().add(whisk);
+    }
+};
+QUILLOWEN_REGISTER_SCENE(HeldHighScene);
 
 class DragBoardTest : public KitchenTableTest {
 protected:
@@ -231,6 +269,39 @@ TEST_F(DragBoardTest, Taps_SayWhatATapWorksNowAndButtonsAreFoundByName) {
     for (int d = 0; d < 10; ++d) {
         EXPECT_EQ(std::count(keypad.begin(), keypad.end(), "key " + std::to_string(d)), 1) << d;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragBoardTest, Draggables_LiftedToTheirOwnZAndToldOfEachTouchWhileStayingTaken) {
+    startScene("HeldHighScene");
+    const eng::Vec2 lidAt = screenPos(find(HeldHighScene::kLid));
+    // Taken, the lid is drawn above the front edge; a miss sends it home.
+    down(lidAt);
+    EXPECT_EQ(find(HeldHighScene::kLid)->getLocalZOrder(), 3);
+    move(lidAt + eng::Vec2{200, 0});
+    up(lidAt + eng::Vec2{200, 0});
+    EXPECT_LT(screenPos(find(HeldHighScene::kLid)).distance(lidAt), 1.f);
+
+    // The whisk stays taken: each finger lifted is told to the screen, the next touch anywhere
+    // goes on with the whisk still in hand, and one on the whisk takes it anew.
+    const eng::Vec2 whiskAt = screenPos(find(HeldHighScene::kWhisk));
+    drag(whiskAt, whiskAt + eng::Vec2{0, 50}, 0.2);
+    EXPECT_EQ(countEffect("sfx/klek.ogg"), 1);
+    EXPECT_EQ(countEffect("sfx/kluk.ogg"), 1);
+    EXPECT_TRUE(held("whisk"));
+    drag(lidAt, lidAt + eng::Vec2{0, 50}, 0.2);
+    EXPECT_EQ(countEffect("sfx/klek.ogg"), 2);
+    EXPECT_EQ(countEffect("sfx/kluk.ogg"), 1);
+    EXPECT_TRUE(held("whisk"));
+    EXPECT_LT(screenPos(find(HeldHighScene::kLid)).distance(lidAt), 1.f);
+    const eng::Vec2 whiskNow = screenPos(find(HeldHighScene::kWhisk));
+    drag(whiskNow, whiskNow + eng::Vec2{0, -50}, 0.2);
+    EXPECT_EQ(countEffect("sfx/kluk.ogg"), 2);
+    EXPECT_TRUE(held("whisk"));
+    EXPECT_EQ(errors_, 0);
 }
 
 }  // namespace
