@@ -221,10 +221,7 @@ void SceneMenu6BakedCheesePotatoStep3::declareDraggables() {
                                   into([this, e] { dropEgg(e); })));
     }
     // Once taken, the spatula stays taken until the stirring is done: later touches go on stirring.
-    drag::DraggableDef spatula = panSpatula(spatula_, true, inPhase(2), [this](eng::Vec2 p) { stir(p); });
-    spatula.motion = drag::Motion::Circle;
-    spatula.zone = pan_;
-    drags().add(spatula);
+    drags().add(panSpatula(spatula_, pan_, true, inPhase(2), [this](eng::Vec2 p) { stir(p); }));
 }
 
 void SceneMenu6BakedCheesePotatoStep3::addIngredient() {
