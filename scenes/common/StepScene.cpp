@@ -121,7 +121,7 @@ void StepScene::ButtonYesCallback(eng::MenuItem*) {
     if (!yesSoundAfterClosing()) GlobalVar::playEffect(kTouchSound);
     hideNOtifPopUp();
     frozen = true;
-    nextScene = 0;
+    nextScene = kToDiningRoom;
     // A step scene started on its own has no served seat.
     const int seat = CustomVar::idxSelectedPelanggan;
     if (seat >= 0 && seat < 4) CustomVar::kursiPelanggan[seat] = false;
@@ -140,12 +140,12 @@ void StepScene::playClosing() {
 void StepScene::afterClosing() {
     stopLayerAndEffects();
     eng::Director::getInstance()->getTextureCache()->removeAllTextures();
-    const int target = isServingScene() ? 0 : nextScene;
-    if (target == 0) {
+    const int target = isServingScene() ? kToDiningRoom : nextScene;
+    if (target == kToDiningRoom) {
         eng::audio()->stopBackgroundMusic(false);
         GlobalVar::playMainTheme();
         handOverTo(kRestaurant, kFadeSeconds);
-    } else if (target == 1) {
+    } else if (target == kToNextStep) {
         handOverTo(nextSceneName(), switchesInstantly() ? 0.f : kFadeSeconds);
     }
 }

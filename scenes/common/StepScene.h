@@ -37,13 +37,18 @@ protected:
     virtual void openScene() {}
     // `afterOpening`: unfreezes and starts the first sub-step. Overrides call the base first.
     virtual void afterOpening() { unfreeze(); }
-    // The scene `nextScene` 1 leads to (its class name); "" for none.
+    // Where a step scene goes when it closes (its `nextScene`): back to the dining room (the
+    // popup's yes, a served dish) or on to the recipe's next step.
+    static constexpr int kToDiningRoom = 0;
+    static constexpr int kToNextStep = 1;
+
+    // The scene `kToNextStep` leads to (its class name); "" for none.
     virtual std::string nextSceneName() const { return {}; }
 
     // --- deviations
     // The eight first steps of a recipe switch to gameplay music when they open.
     virtual bool startsRecipe() const { return false; }
-    // `nextScene` 1 replaces the scene at once instead of through a fade.
+    // `kToNextStep` replaces the scene at once instead of through a fade.
     virtual bool switchesInstantly() const { return false; }
     // `ButtonYesCallback` plays its touch sound after `playClosing` instead of first.
     virtual bool yesSoundAfterClosing() const { return false; }

@@ -343,7 +343,7 @@ void SceneMenu1BaconEggMuffinStep1::placeDisc(int c) {
                                          delay(kSlideSeconds), call([this] { step2Masuk(); })}));
     } else {
         GlobalVar::playEffect(kNiceWorkSound);
-        nextScene = 1;
+        nextScene = kToNextStep;
         runAction(eng::Sequence::create({delay(kBeforeLeaving), call([this] { step2Keluar(); }),
                                          delay(kSlideSeconds), call([this] { playClosing(); })}));
     }

@@ -223,7 +223,7 @@ void SceneMenu1BaconEggMuffinStep2::afterOpening() {
 }
 
 void SceneMenu1BaconEggMuffinStep2::playClosing() {
-    if (!isClosing() && nextScene == 1) CustomVar::callerScene = 1;
+    if (!isClosing() && nextScene == kToNextStep) CustomVar::callerScene = 1;
     StepScene::playClosing();
 }
 
@@ -416,7 +416,7 @@ void SceneMenu1BaconEggMuffinStep2::sprayMoved(Vec2 point) {
     sprayParticles_->setEmissionRate(0);
     drags().release();
     phaseDone_ = true;
-    nextScene = 1;
+    nextScene = kToNextStep;
     sprayCan_->runAction(slideBy(-kPark));
     runAction(eng::Sequence::create({delay(kBeforeCups), call([this] { step2Masuk(); })}));
 }
@@ -522,6 +522,6 @@ void SceneMenu1BaconEggMuffinStep2::cheeseEnded(int d) {
     if (counter < kPieces) return;
     freeze();
     phaseDone_ = true;
-    nextScene = 1;
+    nextScene = kToNextStep;
     runAction(eng::Sequence::create({delay(kBeforeOven), call([this] { playClosing(); })}));
 }

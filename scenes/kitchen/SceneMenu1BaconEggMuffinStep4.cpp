@@ -208,7 +208,7 @@ void SceneMenu1BaconEggMuffinStep4::shutDoor() {
     GlobalVar::playEffect(kDoorSound);
     hintHand_->setVisible(false);
     hintHand_->stopAllActions();
-    nextScene = 1;
+    nextScene = kToNextStep;
     doorOpen_->runAction(eng::Sequence::create({
         eng::FadeOut::create(kDoorFade),
         eng::DelayTime::create(kDoorWait),
@@ -267,7 +267,7 @@ void SceneMenu1BaconEggMuffinStep4::step3Masuk() {
     // Recipe 6 has a serving table of its own; every other baked recipe shares the common one.
     servingScene_ =
         CustomVar::callerScene == 6 ? "SceneMenu6BakedCheesePotatoStep6" : "SceneMenu1BaconEggMuffinStep5";
-    nextScene = 1;
+    nextScene = kToNextStep;
 
     panelBackground_->setVisible(false);
     panel_->setVisible(false);

@@ -580,7 +580,7 @@ void SceneMenu2CheesyPuffCupStep1::finishMixing() {
     mixer_->initWithFile(kMixer);
     mixer_->setPosition(at(kMixerDoneAt.x, kMixerDoneAt.y));
     mixer_->runAction(slideBy({0, kParkAbove}));
-    nextScene = 1;
+    nextScene = kToNextStep;
     runAction(eng::Sequence::create({
         eng::DelayTime::create(kBeforeBowlLeaves),
         eng::CallFunc::create([this] { moveClosing(); }),

@@ -160,7 +160,7 @@ void SceneMenu2CheesyPuffCupStep2::step2Masuk() {
 void SceneMenu2CheesyPuffCupStep2::beforeClosing() {
     // The other screens keep the banner at the top.
     GlobalVar::jniChangeBannerToTop();
-    if (nextScene == 1) CustomVar::callerScene = 2;
+    if (nextScene == kToNextStep) CustomVar::callerScene = 2;
 }
 
 // --- touches
@@ -253,7 +253,7 @@ void SceneMenu2CheesyPuffCupStep2::pour() {
             eng::DelayTime::create(kLadleHomeAfter),
             eng::MoveTo::create(kLadleMoves, drags().takenFrom()),
         }));
-        nextScene = 1;
+        nextScene = kToNextStep;
         runAction(eng::Sequence::create({
             eng::DelayTime::create(kBeforeOven),
             eng::CallFunc::create([this] { playClosing(); }),

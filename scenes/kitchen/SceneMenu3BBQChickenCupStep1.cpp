@@ -469,7 +469,7 @@ void SceneMenu3BBQChickenCupStep1::cut() {
 
 void SceneMenu3BBQChickenCupStep1::dropMeat() {
     meatInBowl_ = true;
-    nextScene = 1;
+    nextScene = kToNextStep;
     bowlMeat_->runAction(eng::Sequence::create({
         eng::MoveTo::create(kMeatDropStage, at(kMeatAboveBowl.x, kMeatAboveBowl.y)),
         eng::CallFunc::create([this] { setOrders(); }),
@@ -528,7 +528,7 @@ void SceneMenu3BBQChickenCupStep1::dropCheese() {
 
 void SceneMenu3BBQChickenCupStep1::dropContainer() {
     saucePoured_ = true;
-    nextScene = 1;
+    nextScene = kToNextStep;
     container_->runAction(eng::Sequence::create({
         eng::MoveTo::create(kContainerToBowl, bowlBack_->getPosition() + kPourAboveBowl),
         eng::RotateBy::create(kTilt, kTiltDegrees),

@@ -132,7 +132,7 @@ void SceneMenu3BBQChickenCupStep3::afterOpening() {
 }
 
 void SceneMenu3BBQChickenCupStep3::beforeClosing() {
-    if (nextScene == 1) CustomVar::callerScene = kRecipe;
+    if (nextScene == kToNextStep) CustomVar::callerScene = kRecipe;
 }
 
 void SceneMenu3BBQChickenCupStep3::subtitle() {
@@ -220,7 +220,7 @@ void SceneMenu3BBQChickenCupStep3::dropSpatula() {
         eng::Sequence::create({eng::DelayTime::create(kFillingShows), eng::Show::create()}));
 
     if (counter == kCups) {
-        nextScene = 1;
+        nextScene = kToNextStep;
         runAction(eng::Sequence::create({
             eng::DelayTime::create(kBeforeOven),
             eng::CallFunc::create([this] { playClosing(); }),

@@ -259,7 +259,7 @@ void SceneMenu4BechamelEggMuffinStep1::dropToast(int taken) {
 
     freeze();
     bahanMasuk();
-    nextScene = 1;
+    nextScene = kToNextStep;
     for (eng::Node* n : {static_cast<eng::Node*>(toasterBack_), static_cast<eng::Node*>(lever_),
                          static_cast<eng::Node*>(toasterFront_), static_cast<eng::Node*>(toasterMiddle_)})
         n->runAction(slideBy(kToasterLeaves, kSlideSeconds));

@@ -261,6 +261,6 @@ void SceneMenu4BechamelEggMuffinStep2::dropHalvedToast(int k) {
         seq({eng::MoveTo::create(kHalfMoves, kitchen::tablePoint(kHalfOnPlate, place, verticalOffset)),
              call([this] { sPindah(); })}));
     if (counter < kToasts) return;
-    nextScene = 1;
+    nextScene = kToNextStep;
     runAction(seq({delay(kBeforeLeaving), call([this] { playClosing(); })}));
 }

@@ -515,7 +515,7 @@ void SceneMenu4BechamelEggMuffinStep3::stir(Vec2 p) {
 }
 
 void SceneMenu4BechamelEggMuffinStep3::pour() {
-    nextScene = 1;
+    nextScene = kToNextStep;
     eng::Sprite* pan = draggables_[kPan];
     pan->setTag(kitchen::kUsedTag);
     pan->runAction(

@@ -161,7 +161,7 @@ void SceneMenu4BechamelEggMuffinStep4::afterOpening() {
 }
 
 void SceneMenu4BechamelEggMuffinStep4::beforeClosing() {
-    if (nextScene == 1) CustomVar::callerScene = kRecipe;
+    if (nextScene == kToNextStep) CustomVar::callerScene = kRecipe;
 }
 
 // --- sounds
@@ -324,7 +324,7 @@ void SceneMenu4BechamelEggMuffinStep4::dropBowl() {
         liftTray();
     } else if (counter == kCups) {
         freeze();
-        nextScene = 1;
+        nextScene = kToNextStep;
         liftTray();
         runAction(seq({delay(kMoveClosingAfter), call([this] { moveClosing(); }), delay(kClosingAfter),
                        call([this] { playClosing(); })}));

@@ -750,6 +750,6 @@ void SceneMenu5FavoritEggCakeStep1::finishMixing() {
     mixer_->initWithFile(kMixer);
     mixer_->setPosition(at(kMixerAt.x, kMixerAt.y));
     mixer_->runAction(eng::MoveBy::create(kSlideSeconds, {0.f, kMixerPark}));
-    nextScene = 1;
+    nextScene = kToNextStep;
     runAction(seq({eng::DelayTime::create(kClosingDelay), call([this] { playClosing(); })}));
 }

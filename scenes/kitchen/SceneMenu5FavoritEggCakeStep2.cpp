@@ -278,7 +278,7 @@ void SceneMenu5FavoritEggCakeStep2::spray(eng::Vec2 p) {
     setMist(false);
     // Oiled: the rest of this touch sprays no more.
     drags().release();
-    nextScene = 1;
+    nextScene = kToNextStep;
     spray_->runAction(eng::MoveBy::create(kSlideSeconds, {-kPark, 0.f}));
     runAction(seq({eng::DelayTime::create(kOilToBatterDelay), call([this] { step2Masuk(); })}));
 }
@@ -362,7 +362,7 @@ void SceneMenu5FavoritEggCakeStep2::putLidOn() {
 }
 
 void SceneMenu5FavoritEggCakeStep2::turnKnob() {
-    nextScene = 1;
+    nextScene = kToNextStep;
     GlobalVar::playEffect("sfx/klek");
     knob_->stopAllActions();
     timerMarker_->runAction(seq({

@@ -310,6 +310,6 @@ void SceneMenu6BakedCheesePotatoStep1::tipOut() {
     }));
     for (eng::Sprite* p : strainerPotatoes_) p->runAction(seq({delay(kLoadSwaps), eng::Hide::create()}));
     for (eng::Sprite* p : potPotatoes_) p->runAction(seq({delay(kLoadSwaps), eng::Show::create()}));
-    nextScene = 1;
+    nextScene = kToNextStep;
     runAction(seq({delay(kBeforeClosing), call([this] { playClosing(); })}));
 }

@@ -306,7 +306,7 @@ void SceneMenu6BakedCheesePotatoStep2::scrape(int line) {
         eng::MoveBy::create(kScrapeStroke, kScrapeLift),
     };
     if (scrapeCount_ == static_cast<int>(scrapingLines_.size())) {
-        nextScene = 1;
+        nextScene = kToNextStep;
         // The last stroke takes the second the spoon waits before it leaves.
         spoonSteps.push_back(call([this] { bahanMasuk(); }));
         spoonSteps.push_back(slideBy(kSpoonLeaves, kSlideSeconds));

@@ -318,6 +318,6 @@ void SceneMenu6BakedCheesePotatoStep3::stir(eng::Vec2 p) {
 void SceneMenu6BakedCheesePotatoStep3::finishStirring() {
     batter_->setScale(1.f);
     drags().release();
-    nextScene = 1;
+    nextScene = kToNextStep;
     stirring_.finish(kSpatulaParked, kSlideSeconds, [this] { playClosing(); });
 }

@@ -148,7 +148,7 @@ void SceneMenu6BakedCheesePotatoStep4::afterOpening() {
 
 void SceneMenu6BakedCheesePotatoStep4::beforeClosing() {
     stopSpraying();
-    if (nextScene == 1) CustomVar::callerScene = kRecipe;
+    if (nextScene == kToNextStep) CustomVar::callerScene = kRecipe;
 }
 
 void SceneMenu6BakedCheesePotatoStep4::bahanMasuk() {
@@ -330,7 +330,7 @@ void SceneMenu6BakedCheesePotatoStep4::dropPinch(std::size_t n, std::size_t k) {
     pinches_[n]->runAction(
         seq({eng::MoveTo::create(kGlide, traySlots_[k] + kPinchOverSlot), call([this] { sPindah(); })}));
     if (placed_ < kSlots) return;
-    nextScene = 1;
+    nextScene = kToNextStep;
     placed_ = 0;
     bahanMasuk();
     oreganoPlate_->runAction(seq({slideBy(kNearParked, kSlideSeconds), call([this] { playClosing(); })}));

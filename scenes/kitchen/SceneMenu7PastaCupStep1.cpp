@@ -381,7 +381,7 @@ void SceneMenu7PastaCupStep1::tipOut() {
     }));
     strainerPasta_->runAction(seq({delay(kPastaChangesAfter), eng::Hide::create()}));
     bowlPasta_->runAction(seq({delay(kPastaChangesAfter), eng::Show::create()}));
-    nextScene = 1;
+    nextScene = kToNextStep;
     runAction(seq({
         delay(kBeforeMoveClosing),
         call([this] { moveClosing(); }),

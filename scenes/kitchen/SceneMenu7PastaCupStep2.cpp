@@ -247,6 +247,6 @@ void SceneMenu7PastaCupStep2::stir(eng::Vec2 p) {
 
 void SceneMenu7PastaCupStep2::finishStirring() {
     drags().release();
-    nextScene = 1;
+    nextScene = kToNextStep;
     stirring_.finish(kSpatulaPark, kSpatulaLeaves, [this] { playClosing(); });
 }

@@ -192,7 +192,7 @@ void SceneMenu7PastaCupStep3::afterOpening() {
 }
 
 void SceneMenu7PastaCupStep3::beforeClosing() {
-    if (nextScene == 1) CustomVar::callerScene = kRecipe;
+    if (nextScene == kToNextStep) CustomVar::callerScene = kRecipe;
 }
 
 // --- sounds
@@ -395,7 +395,7 @@ void SceneMenu7PastaCupStep3::dropSpoon() {
     slots_[n].sauce->runAction(seq({delay(kSlotSauceShows), eng::Show::create()}));
     if (portions < kSlots) return;
 
-    nextScene = 1;
+    nextScene = kToNextStep;
     sauceBack_->runAction(seq({
         delay(kSauceLeavesAfter),
         call([this] { bahanMasuk(); }),

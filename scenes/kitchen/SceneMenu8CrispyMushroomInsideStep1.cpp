@@ -277,7 +277,7 @@ void SceneMenu8CrispyMushroomInsideStep1::putOnPlate(eng::Sprite* piece) {
         phase = 1;
         return;
     }
-    nextScene = 1;
+    nextScene = kToNextStep;
     runAction(seq({delay(kBeforeClosing), call([this] { playClosing(); })}));
 }
 

@@ -306,6 +306,6 @@ void SceneMenu8CrispyMushroomInsideStep2::stir(eng::Vec2 p) {
 void SceneMenu8CrispyMushroomInsideStep2::finishStirring() {
     filling_->setScale(1.f);
     drags().release();
-    nextScene = 1;
+    nextScene = kToNextStep;
     stirring_.finish(kSpatulaParkedBelow, kSlideSeconds, [this] { playClosing(); });
 }

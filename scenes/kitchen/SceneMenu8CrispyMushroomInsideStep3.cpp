@@ -191,7 +191,7 @@ void SceneMenu8CrispyMushroomInsideStep3::afterOpening() {
 
 void SceneMenu8CrispyMushroomInsideStep3::beforeClosing() {
     stopSpraySound();
-    if (nextScene == 1) CustomVar::callerScene = kRecipe;
+    if (nextScene == kToNextStep) CustomVar::callerScene = kRecipe;
 }
 
 // --- sounds
@@ -436,7 +436,7 @@ void SceneMenu8CrispyMushroomInsideStep3::dropOregano() {
         eng::ScaleTo::create(0.0, 1.f),
     }));
     if (portions < kSlots) return;
-    nextScene = 1;
+    nextScene = kToNextStep;
     oregano_->runAction(seq({delay(kOreganoLeaves), slideBy(kPark)}));
     runAction(seq({delay(kBeforeOven), call([this] { playClosing(); })}));
 }

@@ -489,7 +489,7 @@ void ServingScene::showPanelResult() {
 
 void ServingScene::ButtonOkCallback(eng::MenuItem* sender) {
     (void)sender;
-    nextScene = 0;
+    nextScene = kToDiningRoom;
     playClosing();
     GlobalVar::playEffect(kButtonSound);
 }
