@@ -1,6 +1,5 @@
 #include "desktop/DesktopScript.h"
 
-#include <fstream>
 #include <iostream>
 
 #include "engine/Director.h"
@@ -20,17 +19,7 @@ DesktopScript::~DesktopScript() {
 }
 
 bool DesktopScript::load(const std::filesystem::path& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        *error = "cannot read the script " + file.string();
-        return false;
-    }
-    sim::ParseError parseError;
-    if (!sim::parseScript(in, commands_->list, parseError)) {
-        *error = file.string() + ": " + parseError.message;
-        return false;
-    }
-    return true;
+    return sim::loadScript(file, commands_->list, *error);
 }
 
 int DesktopScript::run(eng::SdlPlatform& platform) {

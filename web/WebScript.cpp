@@ -1,7 +1,6 @@
 #include "web/WebScript.h"
 
 #include <deque>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -77,17 +76,7 @@ WebScript::WebScript(eng::SdlPlatform& platform, Done done)
 WebScript::~WebScript() = default;
 
 bool WebScript::load(const std::string& file, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        *error = "cannot read the script " + file;
-        return false;
-    }
-    sim::ParseError parseError;
-    if (!sim::parseScript(in, state_->commands, parseError)) {
-        *error = file + ": " + parseError.message;
-        return false;
-    }
-    return true;
+    return sim::loadScript(file, state_->commands, *error);
 }
 
 void WebScript::beforeFrame() {

@@ -4,14 +4,6 @@
 #include <fstream>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -20,7 +12,6 @@
 // stb_image refuses anything larger too, whatever a header it is handed claims.
 #define STBI_MAX_DIMENSIONS 4096
 #include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace eng {
 

@@ -71,6 +71,15 @@ void DisplayTest::openWindow(int height, fs::path placeholders, bool gles) {
     ASSERT_TRUE(platform_->createView());
 }
 
+void DisplayTest::openGameWindow(eng::SdlPlatform::Options options) {
+    platform_.reset();
+    eng::Director::resetInstance();
+    options.keepFrames = true;
+    platform_ = std::make_unique<eng::SdlPlatform>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(platform_->open(&error)) << "no display: " << error;
+}
+
 void DisplayTest::TearDown() {
     platform_.reset();
 }

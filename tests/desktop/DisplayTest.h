@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GameWindow.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/SdlPlatform.h"
@@ -32,6 +33,9 @@ protected:
     // Opens the window (pixels); the width 1136 gives design units one to one.
     // `gles`: through an OpenGL ES 2 context, as on a phone.
     void openWindow(int height = 640, std::filesystem::path placeholders = {}, bool gles = false);
+    // Opens a window for the whole game (`gameWindowOptions`, its frames kept for reading back) under
+    // a fresh director; the test launches the game in it.
+    void openGameWindow(eng::SdlPlatform::Options options);
 
     // A picture of one colour (alpha 255) or a disc of it on transparency, under gfx/test/.
     static std::string solid(const std::string& name, Rgb colour, int w = 64, int h = 64);

@@ -50,17 +50,10 @@ protected:
 };
 
 TEST_F(ArtScreensTest, TitleAndDiningRoom_ShowNoPlaceholder) {
-    eng::Director::resetInstance();
-    eng::SdlPlatform::Options options;
-    options.manifest = QUILLOWEN_MANIFEST;
-    options.placeholderRoot = QUILLOWEN_PLACEHOLDER_DIR;
+    eng::SdlPlatform::Options options = gameWindowOptions(assetRoot() / "art-settings");
     options.kitRoot = QUILLOWEN_KIT_DIR;
-    options.settingsFile = assetRoot() / "art-settings";
-    options.pace = false;
-    options.keepFrames = true;
-    platform_ = std::make_unique<eng::SdlPlatform>(options);
+    ASSERT_NO_FATAL_FAILURE(openGameWindow(options));
     std::string error;
-    ASSERT_TRUE(platform_->open(&error)) << "no display: " << error;
     GlobalVar::seedRandom(kSeed);
     ASSERT_TRUE(platform_->launch(app_));
 

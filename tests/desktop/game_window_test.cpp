@@ -50,21 +50,11 @@ int runGame(const std::string& arguments) {
 class GameWindowTest : public DisplayTest {
 protected:
     void launchGame(int height) {
-        openWindowForGame(height);
+        ASSERT_NO_FATAL_FAILURE(openWindowForGame(height));
         ASSERT_TRUE(platform_->launch(app_));
     }
     void openWindowForGame(int height) {
-        eng::Director::resetInstance();
-        eng::SdlPlatform::Options options;
-        options.windowHeight = height;
-        options.manifest = QUILLOWEN_MANIFEST;
-        options.placeholderRoot = QUILLOWEN_PLACEHOLDER_DIR;
-        options.settingsFile = assetRoot() / "settings";
-        options.pace = false;
-        options.keepFrames = true;
-        platform_ = std::make_unique<eng::SdlPlatform>(options);
-        std::string error;
-        ASSERT_TRUE(platform_->open(&error)) << "no display: " << error;
+        openGameWindow(gameWindowOptions(assetRoot() / "settings", height));
     }
     void runBarsScene() {
         eng::Director::getInstance()->replaceScene(SceneBase::create<BarsOnly>());

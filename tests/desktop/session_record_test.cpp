@@ -145,13 +145,7 @@ TEST_F(SessionRecordTest, Record_WindowSessionReplaysTheSameInTheSimulator) {
         eng::resetReportedOnce();
         CustomVar::reset();
         GlobalVar::seedRandom(kSeed);
-        eng::SdlPlatform::Options options;
-        options.windowHeight = kHeight;
-        options.manifest = QUILLOWEN_MANIFEST;
-        options.placeholderRoot = QUILLOWEN_PLACEHOLDER_DIR;
-        options.settingsFile = settings;
-        options.pace = false;
-        eng::SdlPlatform platform(options);
+        eng::SdlPlatform platform(gameWindowOptions(settings, kHeight));
         std::string error;
         ASSERT_TRUE(platform.open(&error)) << error;
         TracedGame game(trace);

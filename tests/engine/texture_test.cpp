@@ -11,13 +11,9 @@
 #include "engine/Picture.h"
 #include "engine/Sprite.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 using namespace eng;
 namespace fs = std::filesystem;

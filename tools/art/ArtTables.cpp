@@ -27,6 +27,7 @@ std::vector<SheetFrames> readSheets(const std::filesystem::path& file) {
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // a table saved on Windows
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         SheetFrames s;

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ArtTables.h"
 #include "app/GameSounds.h"
 #include "app/GlobalVar.h"
 #include "engine/Picture.h"
@@ -23,38 +23,6 @@ namespace fs = std::filesystem;
 namespace assets {
 
 namespace {
-
-struct SheetFrames {
-    std::string path;  // a full picture path, or a bare file name matching in any folder
-    int width = 0, height = 0;
-};
-
-std::vector<SheetFrames> readSheets(const fs::path& file) {
-    std::vector<SheetFrames> out;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        SheetFrames s;
-        if (std::getline(fields, s.path, '\t') && (fields >> s.width >> s.height) && s.width > 0 &&
-            s.height > 0)
-            out.push_back(s);
-    }
-    return out;
-}
-
-// A full-path line wins over a bare file name.
-std::optional<SheetFrames> sheetFor(const std::vector<SheetFrames>& sheets, const std::string& picture) {
-    const std::string name = fs::path(picture).filename().string();
-    std::optional<SheetFrames> byName;
-    for (const SheetFrames& s : sheets) {
-        if (s.path == picture) return s;
-        if (s.path.find('/') == std::string::npos && s.path == name) byName = s;
-    }
-    return byName;
-}
 
 std::string sizeText(double w, double h) {
     char text[64];
@@ -97,7 +65,7 @@ void parallelFor(std::size_t count, unsigned threads, const std::function<void(s
 }
 
 ItemResult checkPicture(const std::string& item, eng::Size expected, const std::vector<fs::path>& folders,
-                        const std::vector<SheetFrames>& sheets) {
+                        const std::vector<art::SheetFrames>& sheets) {
     ItemResult r;
     const auto file = findFile(folders, item, r);
     if (!file) return r;
@@ -112,7 +80,7 @@ ItemResult checkPicture(const std::string& item, eng::Size expected, const std::
                               "is " + sizeText(size.width, size.height) + ", the manifest says " +
                                   sizeText(expected.width, expected.height) + " (its hit box would change)"});
     }
-    if (const auto sheet = sheetFor(sheets, item)) {
+    if (const auto sheet = art::sheetFor(sheets, item)) {
         const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
         if (w % sheet->width != 0 || h % sheet->height != 0) {
             r.problems.push_back({Kind::BrokenSheet, true, item, file->string(),
@@ -243,7 +211,7 @@ CheckReport checkAssets(const CheckOptions& options) {
         report.failure = "cannot read the picture manifest " + options.manifest.string();
         return report;
     }
-    const auto sheets = readSheets(options.sheets);
+    const auto sheets = art::readSheets(options.sheets);
     const unsigned threads =
         options.threads ? options.threads : std::max(1u, std::thread::hardware_concurrency());
 

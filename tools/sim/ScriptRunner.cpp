@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "app/CustomVar.h"
@@ -175,6 +176,20 @@ bool parseScript(std::istream& in, std::vector<Command>& commands, ParseError& e
     if (in.bad()) {
         error.line = lineNumber + 1;
         error.message = lineError(error.line, "read failed");
+        return false;
+    }
+    return true;
+}
+
+bool loadScript(const std::filesystem::path& file, std::vector<Command>& commands, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read the script '" + file.string() + "'";
+        return false;
+    }
+    ParseError parseError;
+    if (!parseScript(in, commands, parseError)) {
+        error = file.string() + ": " + parseError.message;
         return false;
     }
     return true;

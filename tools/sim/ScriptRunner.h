@@ -12,6 +12,7 @@
 // (`<t> <kind> <details>`, t the game time with 3 decimals).
 
 #include <cstdint>
+#include <filesystem>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -83,6 +84,9 @@ bool parseDecimal(const char* text, double& value);
 std::optional<Command> parseLine(const std::string& text, int lineNumber, ParseError& error);
 // Parses a whole script. Returns false and fills `error` at the first bad line.
 bool parseScript(std::istream& in, std::vector<Command>& commands, ParseError& error);
+// Reads and parses a script file, as every game driver loads one. False with `error` saying why:
+// "cannot read the script 'FILE'" or "FILE: line N: ...".
+bool loadScript(const std::filesystem::path& file, std::vector<Command>& commands, std::string& error);
 
 // The formatted game time ("12.345").
 std::string formatTime(double seconds);

@@ -288,22 +288,14 @@ int main(int argc, char** argv) {
     }
 
     std::vector<sim::Command> commands;
-    sim::ParseError parseError;
-    const bool fromStdin = cl.script == "-";
-    bool parsed = false;
-    if (fromStdin) {
-        parsed = sim::parseScript(std::cin, commands, parseError);
-    } else {
-        std::ifstream file(cl.script);
-        if (!file) {
-            std::cerr << "quillowen-sim: cannot read the script '" << cl.script << "'\n";
+    if (cl.script == "-") {
+        sim::ParseError parseError;
+        if (!sim::parseScript(std::cin, commands, parseError)) {
+            std::cerr << "quillowen-sim: <stdin>: " << parseError.message << '\n';
             return kExitUsage;
         }
-        parsed = sim::parseScript(file, commands, parseError);
-    }
-    if (!parsed) {
-        std::cerr << "quillowen-sim: " << (fromStdin ? std::string("<stdin>") : cl.script) << ": "
-                  << parseError.message << '\n';
+    } else if (!sim::loadScript(cl.script, commands, error)) {
+        std::cerr << "quillowen-sim: " << error << '\n';
         return kExitUsage;
     }
 

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "../GameWindow.h"
 #include "HeadlessSimulation.h"
 #include "app/AppDelegate.h"
 #include "app/GlobalVar.h"
 #include "desktop/DesktopScript.h"
 #include "engine/Director.h"
-#include "engine/SdlPlatform.h"
 #include "scenes/frontend/SceneSplash.h"
 
 namespace {
@@ -101,12 +101,7 @@ int main(int argc, char** argv) {
         std::ostringstream discarded;
         sim::ScriptRunner(game, discarded, std::cerr).run(commands);
     } else {
-        eng::SdlPlatform::Options options;
-        options.manifest = QUILLOWEN_MANIFEST;
-        options.placeholderRoot = QUILLOWEN_PLACEHOLDER_DIR;
-        options.settingsFile = settings;
-        options.pace = false;
-        eng::SdlPlatform platform(options);
+        eng::SdlPlatform platform(gameWindowOptions(settings));
         std::string why;
         if (!platform.open(&why)) {
             std::cerr << eng::SdlPlatform::noDisplayHelp(why);
