@@ -60,13 +60,13 @@ void SceneSplash::init() {
     computeVerticalOffset();
     createBackgroundAndBars(kBackgroundPicture);
     placeBackgroundAndBars();
-    drop_ = eng::Sprite::create(kDropPicture);
+    drop_ = hold(eng::Sprite::create(kDropPicture));
     drop_->setPosition(at(kDropAt.x, kDropAt.y));
-    mascot_ = eng::Sprite::create();
+    mascot_ = hold(eng::Sprite::create());
     mascot_->setPosition(at(kMascotAt.x, kMascotAt.y));
-    title_ = eng::Sprite::create(kTitlePicture);
+    title_ = hold(eng::Sprite::create(kTitlePicture));
     title_->setPosition(at(kTitleAt.x, kTitleAt.y));
-    web_ = eng::Sprite::create(kWebPicture);
+    web_ = hold(eng::Sprite::create(kWebPicture));
     web_->setPosition(at(kWebAt.x, kWebAt.y));
 
     title_->setScale(0.f);

@@ -125,16 +125,16 @@ void SceneMenu1BaconEggMuffinStep1::buildScene() {
 
     // The whole slices are drawn everywhere except where the stencil holds cut sprites, so each cut
     // uncovers the disc lying below.
-    stencil_ = eng::Node::create();
-    holeMask_ = eng::ClippingNode::create(stencil_);
+    stencil_ = hold(eng::Node::create());
+    holeMask_ = hold(eng::ClippingNode::create(stencil_));
     holeMask_->setInverted(true);
     holeMask_->setAlphaThreshold(kMaskAlphaThreshold);
     holeMask_->setPosition(0, 0);
     addChild(holeMask_);
-    wholeBread_ = eng::Sprite::create(kWholeBreadPicture);
+    wholeBread_ = hold(eng::Sprite::create(kWholeBreadPicture));
     wholeBread_->setPosition(at(kWholeBreadAt.x, kWholeBreadAt.y));
     holeMask_->addChild(wholeBread_);
-    wholeMeat_ = eng::Sprite::create(kWholeMeatPicture);
+    wholeMeat_ = hold(eng::Sprite::create(kWholeMeatPicture));
     wholeMeat_->setPosition(at(kWholeMeatAt.x, kWholeMeatAt.y));
     holeMask_->addChild(wholeMeat_);
     declareDraggables();

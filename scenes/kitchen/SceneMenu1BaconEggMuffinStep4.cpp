@@ -94,7 +94,7 @@ void SceneMenu1BaconEggMuffinStep4::buildScene() {
     addSprite(kOven, at(kOvenAt.x, kOvenAt.y));
     bakedDish_ = addSprite(numbered(kBakedDishes, recipe_), at(kDishAt.x, kDishAt.y));
     rawTray_ = addSprite(numbered(kRawTrays, recipe_), at(kDishAt.x, kDishAt.y));
-    smoke_ = eng::Sprite::create();
+    smoke_ = hold(eng::Sprite::create());
     smoke_->setPosition(at(kSmokeAt.x, kSmokeAt.y));
     addChild(smoke_);
     doorOpen_ = addSprite(kDoorOpen, at(kDoorOpenAt.x, kDoorOpenAt.y));

@@ -137,11 +137,11 @@ void SceneMenu3BBQChickenCupStep1::buildScene() {
 
     // The meat is drawn everywhere except under the stencil's sprites, one per cut made; the
     // whole rectangle of each counts.
-    cutStencil_ = eng::Node::create();
-    meatClip_ = eng::ClippingNode::create(cutStencil_);
+    cutStencil_ = hold(eng::Node::create());
+    meatClip_ = hold(eng::ClippingNode::create(cutStencil_));
     meatClip_->setInverted(true);
     addChild(meatClip_);
-    wholeMeat_ = eng::Sprite::create(kWholeMeat);
+    wholeMeat_ = hold(eng::Sprite::create(kWholeMeat));
     wholeMeat_->setPosition(at(kWholeMeatAt.x, kWholeMeatAt.y));
     meatClip_->addChild(wholeMeat_);
 
@@ -172,7 +172,7 @@ void SceneMenu3BBQChickenCupStep1::buildScene() {
     grater_ = addSprite(kGrater, at(kGraterAt.x, kGraterAt.y), 1);
     shreds_ = addSprite(kGratedCheese, at(kShredsAt.x, kShredsAt.y), 1);
     shreds_->setVisible(false);
-    sauceStream_ = eng::Sprite::create();
+    sauceStream_ = hold(eng::Sprite::create());
     sauceStream_->setPosition(at(kSauceStreamAt.x, kSauceStreamAt.y));
     addChild(sauceStream_, 1);
 
@@ -181,7 +181,7 @@ void SceneMenu3BBQChickenCupStep1::buildScene() {
     cheese_ = addSprite(kCheese, at(kCheeseAt.x, kCheeseAt.y));
     containerShadow_ = addSprite(kContainerShadow, at(kContainerShadowAt.x, kContainerShadowAt.y));
     container_ = addSprite(kContainerBack, at(kContainerAt.x, kContainerAt.y));
-    sauce_ = eng::Sprite::create(kSauce);
+    sauce_ = hold(eng::Sprite::create(kSauce));
     sauce_->setPosition(at(kSauceAt.x, kSauceAt.y));
     CustomVar::addChildToParent(container_, sauce_);
     auto* containerFront = eng::Sprite::create(kContainerFront);

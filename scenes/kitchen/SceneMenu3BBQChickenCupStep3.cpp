@@ -104,7 +104,7 @@ void SceneMenu3BBQChickenCupStep3::buildScene() {
     kitchen::addCupStacks(put, verticalOffset, kStacks, cups_, stacks_);
 
     spatula_ = addSprite(kSpatula, at(kSpatulaAt.x, kSpatulaAt.y));
-    spatulaLoad_ = eng::Sprite::create(kSpatulaLoad);
+    spatulaLoad_ = hold(eng::Sprite::create(kSpatulaLoad));
     spatulaLoad_->setPosition(at(kSpatulaLoadAt.x, kSpatulaLoadAt.y));
     CustomVar::addChildToParent(spatula_, spatulaLoad_);
     declareDraggables();

@@ -72,8 +72,8 @@ void SceneMenu4BechamelEggMuffinStep2::buildScene() {
 
     // The whole toasts are drawn everywhere except under the stencil's sprites: a cut shows as a
     // gap across the toast.
-    stencil_ = eng::Node::create();
-    toastMask_ = eng::ClippingNode::create(stencil_);
+    stencil_ = hold(eng::Node::create());
+    toastMask_ = hold(eng::ClippingNode::create(stencil_));
     toastMask_->setInverted(true);
     addChild(toastMask_);
     for (int k = 0; k < kToasts; ++k) {

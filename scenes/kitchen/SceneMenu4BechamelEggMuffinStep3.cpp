@@ -178,14 +178,14 @@ void SceneMenu4BechamelEggMuffinStep3::buildScene() {
 
     bowlBack_ = place(kBowlBack, kBowlBackAt);
     // The batter in the bowl shows only inside the stencil's shape, so it rises into the bowl.
-    bowlStencil_ = eng::Node::create();
+    bowlStencil_ = hold(eng::Node::create());
     auto* stencilShape = eng::Sprite::create(kBowlBatter);
     stencilShape->setPosition(at(kBowlBatterAt.x, kBowlBatterAt.y));
     bowlStencil_->addChild(stencilShape);
-    bowlMask_ = eng::ClippingNode::create(bowlStencil_);
+    bowlMask_ = hold(eng::ClippingNode::create(bowlStencil_));
     bowlMask_->setAlphaThreshold(0.05f);
     addChild(bowlMask_);
-    bowlBatter_ = eng::Sprite::create(kBowlBatter);
+    bowlBatter_ = hold(eng::Sprite::create(kBowlBatter));
     bowlBatter_->setPosition(at(kBowlBatterAt.x, kBowlBatterAt.y));
     bowlMask_->addChild(bowlBatter_);
     bowlFront_ = place(kBowlFront, kBowlFrontAt);

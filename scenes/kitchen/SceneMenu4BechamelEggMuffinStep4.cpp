@@ -128,14 +128,14 @@ void SceneMenu4BechamelEggMuffinStep4::buildScene() {
 
     bowlShadow_ = addSprite(kBowlShadow, at(kBowlShadowAt.x, kBowlShadowAt.y));
     bowl_ = addSprite(kBowl, at(kBowlAt.x, kBowlAt.y));
-    bowlBechamel_ = eng::Sprite::create(kBowlBechamel);
+    bowlBechamel_ = hold(eng::Sprite::create(kBowlBechamel));
     bowlBechamel_->setPosition(at(kBowlBechamelAt.x, kBowlBechamelAt.y));
     CustomVar::addChildToParent(bowl_, bowlBechamel_);
     auto* bowlFront = eng::Sprite::create(kBowlFront);
     bowlFront->setPosition(at(kBowlFrontAt.x, kBowlFrontAt.y));
     CustomVar::addChildToParent(bowl_, bowlFront);
 
-    pourStream_ = eng::Sprite::create();
+    pourStream_ = hold(eng::Sprite::create());
     pourStream_->setPosition(at(kPourStreamAt.x, kPourStreamAt.y));
     pourStream_->setVisible(false);
     addChild(pourStream_);

@@ -200,7 +200,7 @@ void SceneMenu5FavoritEggCakeStep1::buildScene() {
             eng::Rect(kMilkFrameWidth * static_cast<float>(k), 0.f, kMilkFrameWidth, kMilkFrameHeight)));
     }
     auto* milkAnimation = eng::Animation::create(frames, kMilkFrameDelay);
-    milkStream_ = eng::Sprite::createWithSpriteFrame(frames[0]);
+    milkStream_ = hold(eng::Sprite::createWithSpriteFrame(frames[0]));
     milkStream_->setPosition(at(kMilkStreamAt.x, kMilkStreamAt.y));
     milkStream_->setVisible(false);
     addChild(milkStream_);

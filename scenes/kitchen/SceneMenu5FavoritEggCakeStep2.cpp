@@ -117,7 +117,7 @@ void SceneMenu5FavoritEggCakeStep2::buildScene() {
     auto* turned = eng::SpriteFrame::create(
         kKnobSheet, eng::Rect(kKnobFrameWidth, 0.f, kKnobFrameWidth, kKnobFrameHeight));
     knobAnimation_ = eng::Animation::create({still, turned}, kKnobFrameDelay);
-    knob_ = eng::Sprite::createWithSpriteFrame(still);
+    knob_ = hold(eng::Sprite::createWithSpriteFrame(still));
     knob_->setPosition(at(kKnobAt.x, kKnobAt.y));
     addChild(knob_);
     timerMarker_ = addSprite(kTimerMarker, at(kTimerMarkerAt.x, kTimerMarkerAt.y));

@@ -114,7 +114,7 @@ void SceneMenu6BakedCheesePotatoStep1::buildScene() {
         potato->setVisible(false);
         strainerPotatoes_[i] = potato;
     }
-    strainerFront_ = eng::Sprite::create(kStrainerFront);
+    strainerFront_ = hold(eng::Sprite::create(kStrainerFront));
     strainerFront_->setPosition(at(kStrainerFrontAt.x, kStrainerFrontAt.y));
     CustomVar::addChildToParent(strainer_, strainerFront_);
 
@@ -128,7 +128,7 @@ void SceneMenu6BakedCheesePotatoStep1::buildScene() {
                           kBubbleFrameW, kBubbleFrameH)));
         }
     }
-    bubbles_ = eng::Sprite::create();
+    bubbles_ = hold(eng::Sprite::create());
     bubbles_->setPosition(at(kBubblesAt.x, kBubblesAt.y));
     bubbles_->setScale(kBubblesScale);
     addChild(bubbles_);

@@ -97,7 +97,7 @@ void SceneMenu6BakedCheesePotatoStep2::buildScene() {
     spoonShadow_ = addSprite(kSpoonShadow, at(kSpoonShadowAt.x, kSpoonShadowAt.y));
     knife_ = addSprite(kKnife, at(kKnifeHome.x, kKnifeHome.y));
     spoon_ = addSprite(kSpoon, at(kSpoonBuiltAt.x, kSpoonBuiltAt.y));
-    spoonFilling_ = eng::Sprite::create(kSpoonFilling);
+    spoonFilling_ = hold(eng::Sprite::create(kSpoonFilling));
     spoonFilling_->setPosition(at(kSpoonFillingAt.x, kSpoonFillingAt.y));
     spoonFilling_->setRotation(kSpoonFillingTurn);
     spoonFilling_->setAnchorPoint({0.5f, 0.f});

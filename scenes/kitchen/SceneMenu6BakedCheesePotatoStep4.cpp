@@ -105,7 +105,7 @@ void SceneMenu6BakedCheesePotatoStep4::buildScene() {
         CustomVar::addChildToParent(bowl_, child);
     }
     spoon_ = addSprite(kSpoon, at(kSpoonHome.x, kSpoonHome.y));
-    spoonful_ = eng::Sprite::create(kSpoonful);
+    spoonful_ = hold(eng::Sprite::create(kSpoonful));
     spoonful_->setPosition(at(kSpoonfulAt.x, kSpoonfulAt.y));
     CustomVar::addChildToParent(spoon_, spoonful_);
     sprayShadow_ = addSprite(kSprayShadow, at(kSprayShadowAt.x, kSprayShadowAt.y));

@@ -136,11 +136,11 @@ void SceneMenu7PastaCupStep1::buildScene() {
 
     strainerShadow_ = addSprite(kStrainerShadow, at(kStrainerShadowAt.x, kStrainerShadowAt.y));
     strainer_ = addSprite(kStrainerBack, at(kStrainerBackAt.x, kStrainerBackAt.y));
-    strainerPasta_ = eng::Sprite::create(kStrainedPasta);
+    strainerPasta_ = hold(eng::Sprite::create(kStrainedPasta));
     strainerPasta_->setPosition(at(kStrainedPastaAt.x, kStrainedPastaAt.y));
     strainerPasta_->setScaleX(kStrainedPastaWidth);
     CustomVar::addChildToParent(strainer_, strainerPasta_);
-    strainerFront_ = eng::Sprite::create(kStrainerFront);
+    strainerFront_ = hold(eng::Sprite::create(kStrainerFront));
     strainerFront_->setPosition(at(kStrainerFrontAt.x, kStrainerFrontAt.y));
     CustomVar::addChildToParent(strainer_, strainerFront_);
 
@@ -163,9 +163,9 @@ void SceneMenu7PastaCupStep1::buildScene() {
 
 void SceneMenu7PastaCupStep1::openScene() {
     // The stove's switch sits in the menu beside the menu button.
-    buttonPower_ = eng::MenuItemToggle::create(
+    buttonPower_ = hold(eng::MenuItemToggle::create(
         {eng::MenuItemImage::create(kPowerOff, kPowerOff), eng::MenuItemImage::create(kPowerOn, kPowerOn)},
-        guarded([this](eng::MenuItem* s) { ButtonPowerCallback(s); }));
+        guarded([this](eng::MenuItem* s) { ButtonPowerCallback(s); })));
     buttonPower_->setPosition(at(kPowerAt.x, kPowerAt.y));
     buttonPower_->setName(kPowerName);
     menuMain->addItem(buttonPower_);

@@ -105,7 +105,7 @@ void SceneMenu7PastaCupStep2::buildScene() {
     CustomVar::addChildToParent(onionBowl_, onionBowlFront);
 
     beefContainer_ = addSprite(kBeefContainer, at(kBeefContainerAt.x, kBeefContainerAt.y));
-    beefInContainer_ = eng::Sprite::create(kBeefInContainer);
+    beefInContainer_ = hold(eng::Sprite::create(kBeefInContainer));
     beefInContainer_->setPosition(at(kBeefInContainerAt.x, kBeefInContainerAt.y));
     CustomVar::addChildToParent(beefContainer_, beefInContainer_);
     auto* beefContainerFront = eng::Sprite::create(kBeefContainerFront);

@@ -143,10 +143,10 @@ void SceneMenu7PastaCupStep3::buildScene() {
         platePortions_[k] = addSprite(kPortion, at(kPortionAt[k].x, kPortionAt[k].y));
     plateFront_ = addSprite(kPlateFront, at(kPlateFrontAt.x, kPlateFrontAt.y));
     tongs_ = addSprite(kTongsBack, at(kTongsBuiltAt.x, kTongsBuiltAt.y));
-    tongsLoad_ = eng::Sprite::create(kTongsLoad);
+    tongsLoad_ = hold(eng::Sprite::create(kTongsLoad));
     tongsLoad_->setPosition(at(kTongsLoadAt.x, kTongsLoadAt.y));
     CustomVar::addChildToParent(tongs_, tongsLoad_);
-    tongsFront_ = eng::Sprite::create(kTongsFront);
+    tongsFront_ = hold(eng::Sprite::create(kTongsFront));
     tongsFront_->setPosition(at(kTongsFrontAt.x, kTongsFrontAt.y));
     CustomVar::addChildToParent(tongs_, tongsFront_);
 
@@ -162,7 +162,7 @@ void SceneMenu7PastaCupStep3::buildScene() {
     sauceFront_ = addSprite(kSauceFront, at(kSauceFrontAt.x, kSauceFrontAt.y));
     spoon_ = addSprite(kSpoon, at(kSpoonBuiltAt.x, kSpoonBuiltAt.y));
     // The spoonful rides on the spoon.
-    spoonful_ = eng::Sprite::create(kSpoonful);
+    spoonful_ = hold(eng::Sprite::create(kSpoonful));
     spoonful_->setPosition(at(kSpoonfulAt.x, kSpoonfulAt.y));
     CustomVar::addChildToParent(spoon_, spoonful_);
     declareDraggables();

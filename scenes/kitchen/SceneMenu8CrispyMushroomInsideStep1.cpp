@@ -94,11 +94,11 @@ void SceneMenu8CrispyMushroomInsideStep1::buildScene() {
 
     // The mushroom on the board is drawn everywhere except under the stencil's sprites, one per
     // finished cut.
-    cutStencil_ = eng::Node::create();
-    cutClip_ = eng::ClippingNode::create(cutStencil_);
+    cutStencil_ = hold(eng::Node::create());
+    cutClip_ = hold(eng::ClippingNode::create(cutStencil_));
     cutClip_->setInverted(true);
     addChild(cutClip_);
-    boardMushroom_ = eng::Sprite::create(kBoardMushroom);
+    boardMushroom_ = hold(eng::Sprite::create(kBoardMushroom));
     boardMushroom_->setPosition(at(kBoardMushroomAt.x, kBoardMushroomAt.y));
     boardMushroom_->setVisible(false);
     cutClip_->addChild(boardMushroom_);

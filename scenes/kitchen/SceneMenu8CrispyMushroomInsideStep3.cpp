@@ -151,7 +151,7 @@ void SceneMenu8CrispyMushroomInsideStep3::buildScene() {
         CustomVar::addChildToParent(fillingBowl_, part);
     }
     spoon_ = addSprite(kSpoon, fillingBowl_->getPosition() + kSpoonBesideBowl);
-    spoonful_ = eng::Sprite::create(kSpoonful);
+    spoonful_ = hold(eng::Sprite::create(kSpoonful));
     spoonful_->setPosition(at(kSpoonfulAt.x, kSpoonfulAt.y));
     CustomVar::addChildToParent(spoon_, spoonful_);
 

@@ -137,7 +137,7 @@ void ServingScene::buildScene() {
     buttonOk_ = makeButton(kOk1, kOk2, [this](eng::MenuItem* sender) { ButtonOkCallback(sender); });
     buttonOk_->setPosition(at(kOkAt.x, kOkAt.y));
     buttonOk_->setVisible(false);
-    buttons_ = eng::Menu::create({buttonNext_, buttonOk_});
+    buttons_ = hold(eng::Menu::create({buttonNext_, buttonOk_}));
     buttons_->setPosition(0.f, 0.f);
     addChild(buttons_, style_.menuZ);
 
