@@ -1,6 +1,7 @@
 #include "ScreenReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -21,24 +22,31 @@ struct Button {
     const char* name;
     int rank;  // lower first when several are offered
     bool ordersDish;
+    bool answersFrozen;  // pressed under a popup or during a finish; otherwise only on an open screen
 };
 constexpr Button kButtons[] = {
-    {"SceneMenu", "gfx/Button/ButtonPlay1.png", "play", 0, false},
-    {"SceneRestaurant", "gfx/Button/ButtonCook1.png", "cook", 0, true},
-    {"", "gfx/Button/ButtonNext1.png", "next", 1, false},
-    {"", "gfx/Button/ButtonOk1.png", "OK", 0, false},
+    {"SceneMenu", "gfx/Button/ButtonPlay1.png", "play", 0, false, true},
+    {"SceneRestaurant", "gfx/Button/ButtonCook1.png", "cook", 0, true, true},
+    // The serving table's next button does nothing while the table is frozen.
+    {"", "gfx/Button/ButtonNext1.png", "next", 1, false, false},
+    {"", "gfx/Button/ButtonOk1.png", "OK", 0, false, true},
 };
 
 constexpr const char* kDiningRoom = "SceneRestaurant";
 constexpr const char* kOrderBubble = "gfx/SceneRestaurant/BallText.png";
-// A customer standing (not jumping) shows their walking sheet; numbered 1 to 4.
+// A customer who has walked in stands at the door on their walking sheet; one still waiting there
+// when the room is built anew (after a meal) blinks, as the seated customers do, but by the door,
+// left of the room's first chair. Sheets are numbered 1 to 4.
 constexpr const char* kStandingCustomer = "gfx/SceneRestaurant/Anim/AnimChara%dJalan.png";
+constexpr const char* kBlinkingCustomer = "gfx/SceneRestaurant/Anim/AnimChara%dKedip.png";
+constexpr float kDoorMostX = 250.f;
 constexpr int kCustomerKinds = 4;
 constexpr int kBubbleRank = 1;
 constexpr int kDoorRank = 2;
 
 // How long a button or a person must stand still before a player would touch them.
 constexpr double kStillSeconds = 0.3;
+constexpr float kRestingSizeChange = 0.1f;
 
 std::uint64_t mix(std::uint64_t digest, std::uint64_t value) {
     return (digest ^ value) * 1099511628211ull;
@@ -61,13 +69,19 @@ bool enabled(const eng::Node* node) {
 
 }  // namespace
 
-bool ScreenReader::standsStill(const void* node, eng::Vec2 at, double now, double seconds) {
-    double since = now;
+bool ScreenReader::standsStill(const void* node, eng::Rect box, double now, double seconds) {
+    const eng::Vec2 at{box.midX(), box.midY()};
+    Watched seen{node, at, box.size, now};
     for (const Watched& w : watched_) {
-        if (w.node == node && w.at.distance(at) < 0.5f) since = w.since;
+        // A size within a tenth of the one it had when it came to rest is still at rest: a button
+        // that only pulses stands still, one still growing in does not.
+        const bool sameSize =
+            std::fabs(box.size.width - w.size.width) <= kRestingSizeChange * w.size.width &&
+            std::fabs(box.size.height - w.size.height) <= kRestingSizeChange * w.size.height;
+        if (w.node == node && w.at.distance(at) < 0.5f && sameSize) seen = w;
     }
-    seenThisFrame_.push_back({node, at, since});
-    return now - since >= seconds;
+    seenThisFrame_.push_back(seen);
+    return now - seen.since >= seconds;
 }
 
 std::vector<Move> ScreenReader::read(double now) {
@@ -84,14 +98,13 @@ std::vector<Move> ScreenReader::read(double now) {
         const eng::Rect box = eng::probe::worldBoundingBox(node);
         if (box.size.width <= 0 || box.size.height <= 0) return false;
         *at = {box.midX(), box.midY()};
-        // The box's corner and size both: a button still growing in does not stand still.
-        const eng::Vec2 shape{box.origin.x + box.size.width * 7.f, box.origin.y + box.size.height * 13.f};
-        return insideScreen(*at) && standsStill(node, shape, now, kStillSeconds);
+        return insideScreen(*at) && standsStill(node, box, now, kStillSeconds);
     };
 
     if (open) {
         for (const Button& b : kButtons) {
             if (*b.screen && screen != b.screen) continue;
+            if (!b.answersFrozen && layer->isFrozen()) continue;
             for (eng::Node* node : eng::probe::findAllByPicture(b.picture)) {
                 if (!dynamic_cast<eng::MenuItem*>(node)) continue;
                 eng::Vec2 at;
@@ -108,13 +121,16 @@ std::vector<Move> ScreenReader::read(double now) {
                     moves.push_back({Move::Kind::Tap, "order bubble", at, at, {}, false, kBubbleRank});
             }
             for (int kind = 1; kind <= kCustomerKinds; ++kind) {
-                char picture[96];
-                std::snprintf(picture, sizeof picture, kStandingCustomer, kind);
-                for (eng::Node* node : eng::probe::findAllByPicture(picture)) {
-                    eng::Vec2 at;
-                    if (touchable(node, &at))
+                for (const char* sheet : {kStandingCustomer, kBlinkingCustomer}) {
+                    char picture[96];
+                    std::snprintf(picture, sizeof picture, sheet, kind);
+                    for (eng::Node* node : eng::probe::findAllByPicture(picture)) {
+                        eng::Vec2 at;
+                        if (!touchable(node, &at)) continue;
+                        if (sheet == kBlinkingCustomer && at.x > kDoorMostX) continue;
                         moves.push_back(
                             {Move::Kind::Tap, "customer at the door", at, at, {}, false, kDoorRank});
+                    }
                 }
             }
         }
@@ -193,6 +209,8 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
             continue;
         }
         if (info.motion == drag::Motion::Tap) {
+            // An icon scrolled or slid off the screen is not there to tap.
+            if (!insideScreen(from)) continue;
             Move give{Move::Kind::Tap, info.name, from, from, {}, false, 0};
             give.gives = true;
             moves.push_back(give);

@@ -42,13 +42,15 @@ public:
     std::uint64_t offerDigest() const { return digest_; }
 
 private:
-    // Where each watched node was last seen, and since when it has stood there.
+    // Where each watched node was last seen (its box's middle), its size when it came to rest there,
+    // and since when it has stood there.
     struct Watched {
         const void* node;
         eng::Vec2 at;
+        eng::Size size;
         double since;
     };
-    bool standsStill(const void* node, eng::Vec2 at, double now, double seconds);
+    bool standsStill(const void* node, eng::Rect box, double now, double seconds);
     void readBoard(std::vector<Move>& moves);
     std::vector<Watched> watched_;
     std::vector<Watched> seenThisFrame_;
