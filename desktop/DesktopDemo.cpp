@@ -32,7 +32,7 @@ int runDemo(eng::SdlPlatform& platform, unsigned seed) {
     const auto outcome = player.play(0, [] { return !personTouched(); });
     if (outcome == autoplay::Autoplayer::Outcome::Stuck) {
         std::cerr << "quillowen: the demo is stuck on " << player.stuckScreen() << " at "
-                  << sim::formatTime(player.stuckAt()) << " s of game time\n";
+                  << sim::formatTime(player.stuckAt()) << " s of game time: " << player.stuckReason() << '\n';
         return 1;
     }
     return 0;

@@ -27,6 +27,9 @@ struct Button {
 constexpr Button kButtons[] = {
     {"SceneMenu", "gfx/Button/ButtonPlay1.png", "play", 0, false, true},
     {"SceneRestaurant", "gfx/Button/ButtonCook1.png", "cook", 0, true, true},
+    // Sending the customer away, and saying yes to it.
+    {"SceneRestaurant", "gfx/Button/ButtonLeave1.png", "leave", 0, false, true},
+    {"SceneRestaurant", "gfx/Button/ButtonCeklist1.png", "yes", 0, false, true},
     // The serving table's next button does nothing while the table is frozen.
     {"", "gfx/Button/ButtonNext1.png", "next", 1, false, false},
     {"", "gfx/Button/ButtonOk1.png", "OK", 0, false, true},
@@ -34,6 +37,10 @@ constexpr Button kButtons[] = {
 
 constexpr const char* kDiningRoom = "SceneRestaurant";
 constexpr const char* kOrderBubble = "gfx/SceneRestaurant/BallText.png";
+// The order popup shows the ordered dish, numbered by recipe.
+constexpr const char* kOrderedDish = "gfx/DialogKonfirmasi/Menu%d.png";
+constexpr int kRecipes = 8;
+constexpr const char* kSendAwayQuestion = "gfx/DialogKonfirmasi/Panel2.png";
 // A customer who has walked in stands at the door on their walking sheet; one still waiting there
 // when the room is built anew (after a meal) blinks, as the seated customers do, but by the door,
 // left of the room's first chair. Sheets are numbered 1 to 4.
@@ -113,6 +120,20 @@ std::vector<Move> ScreenReader::read(double now) {
                 break;
             }
         }
+        const bool ordering = std::any_of(
+            moves.begin(), moves.end(), [](const Move& m) { return m.name == "cook" || m.name == "leave"; });
+        if (ordering) {
+            const int recipe = orderShown();
+            for (Move& m : moves) {
+                if (m.name == "cook" || m.name == "leave") m.recipe = recipe;
+            }
+            // Once the question whether to send the customer away comes in, it covers the order.
+            const eng::Node* question = eng::probe::findByPicture(kSendAwayQuestion);
+            if (question && eng::probe::isShown(question) &&
+                insideScreen(eng::probe::worldPosition(question))) {
+                std::erase_if(moves, [](const Move& m) { return m.name == "cook" || m.name == "leave"; });
+            }
+        }
         // Under the order popup the room behind it does not answer.
         if (screen == kDiningRoom && !layer->isFrozen()) {
             for (eng::Node* node : eng::probe::findAllByPicture(kOrderBubble)) {
@@ -128,8 +149,9 @@ std::vector<Move> ScreenReader::read(double now) {
                         eng::Vec2 at;
                         if (!touchable(node, &at)) continue;
                         if (sheet == kBlinkingCustomer && at.x > kDoorMostX) continue;
-                        moves.push_back(
-                            {Move::Kind::Tap, "customer at the door", at, at, {}, false, kDoorRank});
+                        Move seat{Move::Kind::Tap, "customer at the door", at, at, {}, false, kDoorRank};
+                        seat.seatsCustomer = true;
+                        moves.push_back(seat);
                     }
                 }
             }
@@ -171,6 +193,17 @@ std::vector<Move> ScreenReader::read(double now) {
     }
     digest_ = digest;
     return moves;
+}
+
+int ScreenReader::orderShown() const {
+    for (int recipe = 1; recipe <= kRecipes; ++recipe) {
+        char picture[96];
+        std::snprintf(picture, sizeof picture, kOrderedDish, recipe);
+        for (const eng::Node* node : eng::probe::findAllByPicture(picture)) {
+            if (eng::probe::isShown(node) && insideScreen(eng::probe::worldPosition(node))) return recipe;
+        }
+    }
+    return 0;
 }
 
 void ScreenReader::readBoard(std::vector<Move>& moves) {

@@ -25,10 +25,12 @@ struct Move {
     eng::Vec2 from;
     eng::Vec2 to;
     eng::Rect zone;
-    bool ordersDish = false;  // the order popup's cook button: the customer's order starts here
-    int rank = 0;             // where several kinds are offered, only the lowest rank is
-    bool gives = false;       // a touch that gives a thing to place (a strip's icon: a sticker)
-    bool finishes = false;    // the next button, offered beside things a player may still do
+    bool ordersDish = false;     // the order popup's cook button: the customer's order starts here
+    int rank = 0;                // where several kinds are offered, only the lowest rank is
+    bool gives = false;          // a touch that gives a thing to place (a strip's icon: a sticker)
+    bool finishes = false;       // the next button, offered beside things a player may still do
+    int recipe = 0;              // the order popup's cook and leave: the dish it shows (0: none seen)
+    bool seatsCustomer = false;  // the customer at the door: a new customer
 };
 
 class ScreenReader {
@@ -52,6 +54,8 @@ private:
     };
     bool standsStill(const void* node, eng::Rect box, double now, double seconds);
     void readBoard(std::vector<Move>& moves);
+    // The recipe whose dish the dining room's order popup shows on the screen, 0 for none.
+    int orderShown() const;
     std::vector<Watched> watched_;
     std::vector<Watched> seenThisFrame_;
     std::uint64_t digest_ = 0;
