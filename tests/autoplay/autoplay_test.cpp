@@ -285,8 +285,8 @@ TEST_F(AutoplayTest, Autoplay_ServesEachRecipeEndToEndFromTwoSeedsAtBothHeights)
 
 // A soak: 40 customers in a row, no engine error, and the heap in use after the last ten customers
 // within 5% of the first ten (a leak per customer would grow it). Customers who order a recipe
-// whose kitchen does not play yet are sent away.
-// TODO(lead): once recipes 5 to 8 play, empty `kCooked` so that every order is cooked.
+// outside `kCooked` are sent away: recipes 5 to 8, until their kitchens play by themselves; then
+// `kCooked` is emptied and every order is cooked.
 TEST_F(AutoplayTest, Autoplay_SoakServesFortyCustomersWithoutGrowingTheHeap) {
     const std::vector<int> kCooked = {1, 2, 3, 4};
     constexpr int kCustomers = 40, kCompared = 10;
