@@ -10,7 +10,8 @@
 #endif
 
 #if defined(QUILLOWEN_HEAP_BY_SANITIZER)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count (its header does not come with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif

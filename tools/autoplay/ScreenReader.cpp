@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string_view>
+#include <unordered_set>
 
 #include "ScriptRunner.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Probe.h"
+#include "scenes/common/Numbered.h"
 #include "scenes/common/SceneBase.h"
 
 namespace autoplay {
@@ -74,7 +77,64 @@ bool enabled(const eng::Node* node) {
     return true;
 }
 
+// Every picture the reader looks for, by path.
+const std::unordered_set<std::string>& picturesLookedFor() {
+    static const std::unordered_set<std::string> pictures = [] {
+        std::unordered_set<std::string> all{kOrderBubble, kSendAwayQuestion};
+        for (const Button& b : kButtons) all.insert(b.picture);
+        for (int kind = 1; kind <= kCustomerKinds; ++kind) {
+            all.insert(numbered(kStandingCustomer, kind));
+            all.insert(numbered(kBlinkingCustomer, kind));
+        }
+        for (int recipe = 1; recipe <= kRecipes; ++recipe) all.insert(numbered(kOrderedDish, recipe));
+        return all;
+    }();
+    return pictures;
+}
+
+// Their folders: most pictures on a screen are in none of them, and are passed over at once.
+const std::vector<std::string>& foldersLookedIn() {
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> all;
+        for (const std::string& picture : picturesLookedFor()) {
+            std::string folder = picture.substr(0, picture.rfind('/') + 1);
+            if (std::find(all.begin(), all.end(), folder) == all.end()) all.push_back(std::move(folder));
+        }
+        return all;
+    }();
+    return folders;
+}
+
+bool inFolderLookedIn(std::string_view picture) {
+    const std::string_view folder = picture.substr(0, picture.rfind('/') + 1);
+    return std::any_of(foldersLookedIn().begin(), foldersLookedIn().end(),
+                       [folder](const std::string& f) { return folder == f; });
+}
+
 }  // namespace
+
+// One walk over the running scene a frame, in drawing order, for all the pictures looked for.
+void ScreenReader::indexPictures() {
+    for (auto& [picture, nodes] : pictures_) nodes.clear();
+    const auto& wanted = picturesLookedFor();
+    const auto visit = [&](auto& self, eng::Node* node) -> void {
+        const auto& children = node->getChildren();
+        std::size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) self(self, children[i].get());
+        std::string picture = node->picturePath();
+        if (!picture.empty() && inFolderLookedIn(picture) && wanted.contains(picture))
+            pictures_[std::move(picture)].push_back(node);
+        if (eng::Node* stencil = node->getStencil()) self(self, stencil);
+        for (; i < children.size(); ++i) self(self, children[i].get());
+    };
+    if (eng::Node* scene = eng::Director::getInstance()->getRunningScene()) visit(visit, scene);
+}
+
+const std::vector<eng::Node*>& ScreenReader::showing(const std::string& picture) const {
+    static const std::vector<eng::Node*> none;
+    const auto found = pictures_.find(picture);
+    return found == pictures_.end() ? none : found->second;
+}
 
 bool ScreenReader::standsStill(const void* node, eng::Rect box, double now, double seconds) {
     const eng::Vec2 at{box.midX(), box.midY()};
@@ -109,10 +169,11 @@ std::vector<Move> ScreenReader::read(double now) {
     };
 
     if (open) {
+        indexPictures();
         for (const Button& b : kButtons) {
             if (*b.screen && screen != b.screen) continue;
             if (!b.answersFrozen && layer->isFrozen()) continue;
-            for (eng::Node* node : eng::probe::findAllByPicture(b.picture)) {
+            for (eng::Node* node : showing(b.picture)) {
                 if (!dynamic_cast<eng::MenuItem*>(node)) continue;
                 eng::Vec2 at;
                 if (!touchable(node, &at)) continue;
@@ -136,16 +197,14 @@ std::vector<Move> ScreenReader::read(double now) {
         }
         // Under the order popup the room behind it does not answer.
         if (screen == kDiningRoom && !layer->isFrozen()) {
-            for (eng::Node* node : eng::probe::findAllByPicture(kOrderBubble)) {
+            for (eng::Node* node : showing(kOrderBubble)) {
                 eng::Vec2 at;
                 if (touchable(node, &at))
                     moves.push_back({Move::Kind::Tap, "order bubble", at, at, {}, false, kBubbleRank});
             }
             for (int kind = 1; kind <= kCustomerKinds; ++kind) {
                 for (const char* sheet : {kStandingCustomer, kBlinkingCustomer}) {
-                    char picture[96];
-                    std::snprintf(picture, sizeof picture, sheet, kind);
-                    for (eng::Node* node : eng::probe::findAllByPicture(picture)) {
+                    for (eng::Node* node : showing(numbered(sheet, kind))) {
                         eng::Vec2 at;
                         if (!touchable(node, &at)) continue;
                         if (sheet == kBlinkingCustomer && at.x > kDoorMostX) continue;
@@ -197,9 +256,7 @@ std::vector<Move> ScreenReader::read(double now) {
 
 int ScreenReader::orderShown() const {
     for (int recipe = 1; recipe <= kRecipes; ++recipe) {
-        char picture[96];
-        std::snprintf(picture, sizeof picture, kOrderedDish, recipe);
-        for (const eng::Node* node : eng::probe::findAllByPicture(picture)) {
+        for (const eng::Node* node : showing(numbered(kOrderedDish, recipe))) {
             if (eng::probe::isShown(node) && insideScreen(eng::probe::worldPosition(node))) return recipe;
         }
     }

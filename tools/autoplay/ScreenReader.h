@@ -5,9 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Types.h"
+
+namespace eng {
+class Node;
+}
 
 namespace autoplay {
 
@@ -54,11 +59,15 @@ private:
     };
     bool standsStill(const void* node, eng::Rect box, double now, double seconds);
     void readBoard(std::vector<Move>& moves);
+    // The nodes showing each picture the reader looks for, found once a frame.
+    void indexPictures();
+    const std::vector<eng::Node*>& showing(const std::string& picture) const;
     // The recipe whose dish the dining room's order popup shows on the screen, 0 for none.
     int orderShown() const;
     std::vector<Watched> watched_;
     std::vector<Watched> seenThisFrame_;
     std::uint64_t digest_ = 0;
+    std::unordered_map<std::string, std::vector<eng::Node*>> pictures_;
 };
 
 }  // namespace autoplay
