@@ -62,6 +62,8 @@ public:
     // Plays until `customers` are served (0: without end), stuck, the game ends, or `keepGoing`
     // (checked every frame) says no.
     Outcome play(int customers, const std::function<bool()>& keepGoing = {});
+    // Lets go of whatever the finger holds: a caller that drives `frame` itself and stops there.
+    void stop() { player_.cancel(driver_); }
 
     bool isStuck() const { return stuck_; }
     // The screen that was stuck, and the game time it was found stuck at.
