@@ -189,6 +189,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             scriptGiven = true;
         }
     }
+    if (!cl.recipes.empty() && !cl.autoplay) {
+        error = "--recipes chooses what --autoplay cooks";
+        return false;
+    }
     if (cl.autoplay && scriptGiven) {
         error = "--autoplay plays without a script ('" + cl.script + "' given)";
         return false;
