@@ -256,6 +256,8 @@ TEST_F(AutoplayTest, Autoplay_ServesEachRecipeEndToEndFromTwoSeedsAtBothHeights)
             autoplay::Autoplayer player(driver, {c.seed, 30.0});
             std::vector<autoplay::Served> served;
             player.onServed = [&](const autoplay::Served& s) { served.push_back(s); };
+            std::vector<std::string> gestures;
+            player.onGesture = [&](const autoplay::Gesture& g) { gestures.push_back(g.what); };
             ASSERT_EQ(player.play(1), autoplay::Autoplayer::Outcome::Served)
                 << "stuck on " << player.stuckScreen() << " at " << player.stuckAt() << ": "
                 << player.stuckReason();
@@ -263,6 +265,20 @@ TEST_F(AutoplayTest, Autoplay_ServesEachRecipeEndToEndFromTwoSeedsAtBothHeights)
             EXPECT_EQ(served[0].recipe, c.recipe);
             EXPECT_GT(served[0].orderToMeal, 0.0);
             EXPECT_GT(served[0].gestures, 10);
+            // On the serving table: one to three stickers taken, each placed on the dish once, then next.
+            const auto played = [&](const std::string& prefix) {
+                return std::count_if(gestures.begin(), gestures.end(),
+                                     [&](const std::string& g) { return g.rfind(prefix, 0) == 0; });
+            };
+            EXPECT_GE(played("tap strip icon"), 1);
+            EXPECT_LE(played("tap strip icon"), 3);
+            EXPECT_EQ(played("tap next"), 1);
+            for (int sticker = 1; sticker <= 3; ++sticker) {
+                EXPECT_LE(played("drag sticker " + std::to_string(sticker)), 1) << "sticker " << sticker;
+            }
+            const auto next = std::find(gestures.begin(), gestures.end(), "tap next");
+            EXPECT_TRUE(std::any_of(gestures.begin(), next,
+                                    [](const std::string& g) { return g.rfind("drag sticker", 0) == 0; }));
 
             // Back in the dining room the customer eats, and the next customer is seated.
             bool ate = false, seated = false;

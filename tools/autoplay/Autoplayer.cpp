@@ -77,6 +77,7 @@ void Autoplayer::noteScreen(const std::string& screen, double now) {
     offersSeen_.clear();
     placed_.clear();
     givesTaken_ = 0;
+    decorated_ = false;
     givesWanted_ = std::uniform_int_distribution<int>(kLeastGiven, kMostGiven)(random_);
     progressAt_ = screenSince_ = now;
 }
@@ -133,6 +134,14 @@ void Autoplayer::goOnWhileHeld(double now) {
 // Where a screen gives things to place and offers its next button beside them (a serving table's
 // stickers), a player places each thing given once, takes one to three, then goes on.
 std::vector<Move> Autoplayer::decorating(const std::vector<Move>& moves) {
+    // Once the player has gone on, the dish is done: what is still given or placed is let be.
+    if (decorated_) {
+        std::vector<Move> rest;
+        for (const Move& m : moves) {
+            if (!m.gives && m.kind != Move::Kind::Carry) rest.push_back(m);
+        }
+        return rest;
+    }
     const bool finishes = std::any_of(moves.begin(), moves.end(), [](const Move& m) { return m.finishes; });
     if (!finishes) return moves;
     std::vector<Move> chosen;
@@ -169,6 +178,7 @@ void Autoplayer::chooseGesture(const std::vector<Move>& offered, double now) {
     if (moves.empty()) return;
     const Move& m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random_)];
     if (m.gives) ++givesTaken_;
+    if (m.finishes) decorated_ = true;
     if (m.kind == Move::Kind::Carry) placed_.insert(m.name);
     const double frame = driver_.frameSeconds();
     Gesture g;

@@ -101,6 +101,7 @@ private:
     std::unordered_set<std::uint64_t> offersSeen_;  // on this screen since it started
     std::unordered_set<std::string> placed_;        // carried once on this screen
     int givesTaken_ = 0, givesWanted_ = 1;
+    bool decorated_ = false;  // the next button beside the given things was pressed
     double progressAt_ = 0;
     double screenSince_ = 0;
     double lastServedAt_ = 0;  // or the start of the run
