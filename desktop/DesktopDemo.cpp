@@ -1,25 +1,10 @@
 #include "desktop/DesktopDemo.h"
 
 #ifdef QUILLOWEN_HAVE_AUTOPLAY
-#include <SDL.h>
-
 #include <iostream>
 
 #include "desktop/WindowDriver.h"
 #include "tools/autoplay/Autoplayer.h"
-
-namespace {
-
-// A person's touch waiting in the window's queue (looked at before the frame takes it).
-bool personTouched() {
-    SDL_PumpEvents();
-    SDL_Event e;
-    return SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONDOWN) > 0 ||
-           SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FINGERDOWN, SDL_FINGERDOWN) > 0 ||
-           SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN) > 0;
-}
-
-}  // namespace
 
 int runDemo(eng::SdlPlatform& platform, unsigned seed) {
     WindowDriver driver(platform);
@@ -29,10 +14,10 @@ int runDemo(eng::SdlPlatform& platform, unsigned seed) {
                   << " order-to-meal " << sim::formatTime(s.orderToMeal) << " gestures " << s.gestures
                   << '\n';
     };
-    const auto outcome = player.play(0, [] { return !personTouched(); });
+    const auto outcome = player.play(0, [] { return !personTouchWaiting(); });
     if (outcome == autoplay::Autoplayer::Outcome::Stuck) {
         std::cerr << "quillowen: the demo is stuck on " << player.stuckScreen() << " at "
-                  << sim::formatTime(player.stuckAt()) << " s of game time\n";
+                  << sim::formatTime(player.stuckAt()) << " s of game time: " << player.stuckReason() << '\n';
         return 1;
     }
     return 0;

@@ -2,7 +2,8 @@
 // the page's canvas (WebGL) with sound through Web Audio, one game frame per browser frame.
 //
 // The page passes its address's query as arguments (page.js): seed=N, script=NAME (one of the
-// packed example scripts, by file name only), measure=1 (frame times kept for quillowen_report).
+// packed example scripts, by file name only), measure=1 (frame times kept for quillowen_report),
+// demo (the game plays itself, customer after customer, until a person touches, clicks or types).
 // Settings live in the browser's IndexedDB (IDBFS), read before the game starts and written back
 // after every change. The tab going out of sight is the game going to the background.
 
@@ -23,12 +24,14 @@
 
 #include "app/AppDelegate.h"
 #include "app/GlobalVar.h"
+#include "desktop/WindowDriver.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/SdlPlatform.h"
 #include "engine/Settings.h"
 #include "scenes/frontend/SceneSplash.h"
+#include "tools/autoplay/Autoplayer.h"
 #include "tools/sim/ScriptRunner.h"
 #include "web/WebScript.h"
 
@@ -45,6 +48,14 @@ struct Arguments {
     std::optional<unsigned> seed;
     std::string script;  // a file under kScriptFolder
     bool measure = false;
+    bool demo = false;
+};
+
+// The game playing itself in the page, until a person takes over.
+struct Demo {
+    Demo(eng::SdlPlatform& platform, unsigned seed) : driver(platform, false), player(driver, {seed, 30.0}) {}
+    WindowDriver driver;  // the browser paces the frames
+    autoplay::Autoplayer player;
 };
 
 // Frame times by scene, in milliseconds of this (the page's only) thread.
@@ -57,6 +68,7 @@ struct Game {
     eng::SdlPlatform platform;
     AppDelegate app{&SceneSplash::createScene};
     std::unique_ptr<WebScript> script;
+    std::unique_ptr<Demo> demo;
     bool measure = false;
     FrameTimes times;
     std::string scene;
@@ -102,6 +114,8 @@ Arguments parse(int argc, char** argv) {
             }
         } else if (key == "--measure") {
             a.measure = value == "1";
+        } else if (key == "--demo") {
+            a.demo = value != "0";  // "?demo" alone gives an empty value
         }
     }
     return a;
@@ -137,11 +151,38 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
     return EM_FALSE;
 }
 
+void endDemo(Game& g, const char* why) {
+    g.demo->player.stop();
+    g.demo.reset();
+    std::printf("quillowen: demo ended: %s\n", why);
+    EM_ASM(
+        {
+            if (Module.onDemoEnded) Module.onDemoEnded(UTF8ToString($0));
+        },
+        why);
+}
+
+// One game frame: the demo's (its gesture goes on, then the frame) or the page's.
+bool stepGame(Game& g) {
+    if (g.demo && personTouchWaiting()) endDemo(g, "a person took over");
+    if (!g.demo) return g.platform.step();
+    g.demo->player.frame();
+    const bool going = !g.demo->driver.gameEnded();
+    if (g.demo->player.isStuck()) {
+        // A warning, not a page error: the game goes on, for the person to take over.
+        std::fprintf(stderr, "quillowen: the demo is stuck on %s at %s s of game time: %s\n",
+                     g.demo->player.stuckScreen().c_str(), sim::formatTime(g.demo->player.stuckAt()).c_str(),
+                     g.demo->player.stuckReason().c_str());
+        endDemo(g, "stuck");
+    }
+    return going;
+}
+
 void frame() {
     Game& g = *gGame;
     if (g.script) g.script->beforeFrame();
     const double start = emscripten_get_now();
-    const bool going = g.platform.step();
+    const bool going = stepGame(g);
     const double ms = emscripten_get_now() - start;
     const double gameSeconds = eng::Director::getInstance()->getTotalTime();
     EM_ASM({ Module.gameTime = $0; }, gameSeconds);
@@ -235,6 +276,20 @@ EMSCRIPTEN_KEEPALIVE void quillowen_start(int storeReadable) {
     if (!gGame->platform.launch(gGame->app)) {
         eng::reportError("the game could not start (see the messages above)");
         return;
+    }
+    // A script, when given, plays instead of the demo.
+    if (gArguments.demo && !gGame->script) {
+        const unsigned seed = gArguments.seed.value_or(static_cast<unsigned>(emscripten_get_now()));
+        gGame->demo = std::make_unique<Demo>(gGame->platform, seed);
+        gGame->demo->player.onServed = [](const autoplay::Served& s) {
+            std::printf("quillowen: served %d recipe %d %s order-to-meal %s gestures %d\n", s.number,
+                        s.recipe, s.recipeName.c_str(), sim::formatTime(s.orderToMeal).c_str(), s.gestures);
+            EM_ASM(
+                {
+                    if (Module.onServed) Module.onServed($0, $1);
+                },
+                s.number, s.recipe);
+        };
     }
     if (eng::SettingsStore* store = eng::settings()) store->onWrite = syncSettings;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);

@@ -23,12 +23,12 @@ function fitCanvas() {
   canvas.height = Math.round(cssH * ratio);
 }
 
-// The address's options, as the desktop game's command line: ?seed=N&script=NAME&measure=1.
+// The address's options, as the desktop game's command line: ?seed=N&script=NAME&measure=1&demo.
 // The script is only a name; the game itself accepts nothing but its packed scripts.
 function argumentsFromAddress() {
   const args = [];
   const query = new URLSearchParams(window.location.search);
-  for (const key of ['seed', 'script', 'measure']) {
+  for (const key of ['seed', 'script', 'measure', 'demo']) {
     const value = query.get(key);
     if (value !== null) args.push('--' + key, value);
   }
@@ -54,6 +54,10 @@ var Module = {
   },
   onFirstFrame: () => { Module.firstFrameMs = performance.now(); },
   onScript: (outcome) => { Module.scriptOutcome = outcome; },
+  // The demo (?demo): the customers it served, and why it ended.
+  served: [],
+  onServed: (number, recipe) => { Module.served.push({number: number, recipe: recipe}); },
+  onDemoEnded: (why) => { Module.demoEnded = why; },
   setStatus: (text) => {
     if (text) document.getElementById('status').textContent = text;
   },

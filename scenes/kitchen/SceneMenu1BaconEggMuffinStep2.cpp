@@ -383,6 +383,7 @@ void SceneMenu1BaconEggMuffinStep2::declareDraggables() {
         cheese.hit = [this](Vec2 p) {
             return kitchen::contains(cheeseBowl_, p) && kitchen::isIdle(cheeseBowl_);
         };
+        cheese.grip = cheeseBowl_;
         cheese.lifts = false;
         cheese.takesTouches = [this, d] { return inPhase(6) && counter == d; };
         cheese.onTake = [this, d](Vec2 p) { cheeseBegan(d, p); };

@@ -1,13 +1,16 @@
 // The autoplayer plays the headless game by what its screens show and declare: from the title
 // menu to the kitchen at every height, each declared screen through to the next, whole recipes
-// served where every screen of theirs is declared, and a screen with no legal move reported stuck.
+// served where every screen of theirs is declared, a soak of many customers, and a screen with no
+// legal move or one going round in circles reported stuck.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "Autoplayer.h"
+#include "HeapInUse.h"
 #include "ScriptRunner.h"
 #include "app/CustomVar.h"
 #include "engine/Director.h"
@@ -90,6 +93,49 @@ private:
     float stirred_ = 0;
 };
 QUILLOWEN_REGISTER_SCENE(LongStirScene);
+
+// A screen that goes round in circles: every lid put on the pan brings a new one, so something new
+// is always offered, but the screen never hands over to another.
+class EndlessLidsScene : public SceneBase {
+public:
+    static eng::Scene* createScene() { return SceneBase::create<EndlessLidsScene>(); }
+    const char* className() const override { return "EndlessLidsScene"; }
+
+protected:
+    void init() override {
+        beginCreation("gfx/BG.jpg");
+        pan_ = addSprite("gfx/Ceklis.png", at(800, 320), 1);
+        addLid();
+    }
+
+private:
+    void addLid() {
+        drag::DraggableDef lid;
+        lid.name = "lid " + std::to_string(++lids_);
+        lid.node = addSprite("gfx/Ceklis.png", at(200, 320), 2);
+        eng::Node* node = lid.node;
+        lid.targets = {drag::onto(pan_, [this, node] {
+            node->setVisible(false);
+            node->setTag(drag::kUsedTag);
+            addLid();
+        })};
+        drags().add(lid);
+    }
+    eng::Sprite* pan_ = nullptr;
+    int lids_ = 0;
+};
+QUILLOWEN_REGISTER_SCENE(EndlessLidsScene);
+
+// The dining room's served customer eats: the eating body shows.
+bool someoneEats() {
+    for (int kind = 1; kind <= 4; ++kind) {
+        const std::string body = "gfx/SceneRestaurant/Anim/AnimChara" + std::to_string(kind) + "Badan.png";
+        for (const eng::Node* node : eng::probe::findAllByPicture(body)) {
+            if (eng::probe::isShown(node)) return true;
+        }
+    }
+    return false;
+}
 
 class AutoplayTest : public GameTest {
 protected:
@@ -278,6 +324,143 @@ TEST_F(AutoplayTest, Autoplay_StirsOnUntilTheScreenLetsGo) {
     EXPECT_EQ(board.heldIndex(), -1);
     EXPECT_TRUE(drag::isUsed(board.info(0).node));
     EXPECT_EQ(player.gesturesPlayed(), 1);
+}
+
+// Whole orders from the title menu: the first customer's order cooked, plated, decorated and
+// served, the customer eating in the dining room, then the next customer seated. The game's random
+// source decides the order, so each row's seed is one whose first customer orders its recipe.
+TEST_F(AutoplayTest, Autoplay_ServesEachRecipeEndToEndFromTwoSeedsAtBothHeights) {
+    struct Case {
+        int recipe;
+        unsigned seed;
+    };
+    const Case cases[] = {
+        {1, 16}, {1, 24},  // bacon egg muffin
+        {2, 4},  {2, 6},   // cheesy puff cup
+        {3, 7},  {3, 26},  // barbecue chicken cup
+        {4, 9},  {4, 10},  // bechamel egg muffin
+        // Recipes 5 to 8: rows here once their kitchen screens play.
+    };
+    for (const float height : {640.f, 768.f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "recipe " << c.recipe << ", seed " << c.seed << ", height " << height);
+            setUpGame(height, c.seed);
+            launchApp();
+            FixtureDriver driver(game());
+            autoplay::Autoplayer player(driver, {c.seed, 30.0});
+            std::vector<autoplay::Served> served;
+            player.onServed = [&](const autoplay::Served& s) { served.push_back(s); };
+            std::vector<std::string> gestures;
+            player.onGesture = [&](const autoplay::Gesture& g) { gestures.push_back(g.what); };
+            ASSERT_EQ(player.play(1), autoplay::Autoplayer::Outcome::Served)
+                << "stuck on " << player.stuckScreen() << " at " << player.stuckAt() << ": "
+                << player.stuckReason();
+            ASSERT_EQ(served.size(), 1u);
+            EXPECT_EQ(served[0].recipe, c.recipe);
+            EXPECT_GT(served[0].orderToMeal, 0.0);
+            EXPECT_GT(served[0].gestures, 10);
+            // On the serving table: one to three stickers taken, each placed on the dish once, then next.
+            const auto played = [&](const std::string& prefix) {
+                return std::count_if(gestures.begin(), gestures.end(),
+                                     [&](const std::string& g) { return g.rfind(prefix, 0) == 0; });
+            };
+            EXPECT_GE(played("tap strip icon"), 1);
+            EXPECT_LE(played("tap strip icon"), 3);
+            EXPECT_EQ(played("tap next"), 1);
+            for (int sticker = 1; sticker <= 3; ++sticker) {
+                EXPECT_LE(played("drag sticker " + std::to_string(sticker)), 1) << "sticker " << sticker;
+            }
+            const auto next = std::find(gestures.begin(), gestures.end(), "tap next");
+            EXPECT_TRUE(std::any_of(gestures.begin(), next,
+                                    [](const std::string& g) { return g.rfind("drag sticker", 0) == 0; }));
+
+            // Back in the dining room the customer eats, and the next customer is seated.
+            bool ate = false, seated = false;
+            player.onGesture = [&](const autoplay::Gesture& g) {
+                seated = seated || g.what == "tap customer at the door";
+            };
+            const double until = game().time() + 60.0;
+            player.play(0, [&] {
+                ate = ate || someoneEats();
+                return !seated && sceneName() == "SceneRestaurant" && game().time() < until;
+            });
+            EXPECT_TRUE(ate);
+            EXPECT_TRUE(seated);
+            EXPECT_FALSE(player.isStuck()) << player.stuckReason();
+            EXPECT_EQ(errors_, 0);
+            TearDown();
+        }
+    }
+}
+
+// A soak: 40 customers in a row, no engine error, and the heap in use after the last ten customers
+// within 5% of the first ten (a leak per customer would grow it). Customers who order a recipe
+// outside `kCooked` are sent away: recipes 5 to 8, until their kitchens play by themselves; then
+// `kCooked` is emptied and every order is cooked.
+TEST_F(AutoplayTest, Autoplay_SoakServesFortyCustomersWithoutGrowingTheHeap) {
+    const std::vector<int> kCooked = {1, 2, 3, 4};
+    constexpr int kCustomers = 40, kCompared = 10;
+    setUpGame(640.f, 7);
+    launchApp();
+    FixtureDriver driver(game());
+    autoplay::Autoplayer::Options options;
+    options.seed = 7;
+    options.recipes = kCooked;
+    autoplay::Autoplayer player(driver, options);
+    std::vector<double> heap;
+    std::vector<int> recipes;
+    player.onServed = [&](const autoplay::Served& s) {
+        clearLogs();  // the fixture's own record of every sound and host call is not the game's
+        heap.push_back(static_cast<double>(autoplay::heapInUse()));
+        recipes.push_back(s.recipe);
+    };
+    ASSERT_EQ(player.play(kCustomers), autoplay::Autoplayer::Outcome::Served)
+        << "stuck on " << player.stuckScreen() << " at " << player.stuckAt() << ": " << player.stuckReason();
+    ASSERT_EQ(heap.size(), static_cast<std::size_t>(kCustomers));
+    EXPECT_EQ(errors_, 0);
+    for (const int recipe : recipes) {
+        EXPECT_NE(std::find(kCooked.begin(), kCooked.end(), recipe), kCooked.end()) << recipe;
+    }
+    const auto mean = [&](std::size_t from) {
+        double sum = 0;
+        for (std::size_t i = from; i < from + kCompared; ++i) sum += heap[i];
+        return sum / kCompared;
+    };
+    const double first = mean(0), last = mean(heap.size() - kCompared);
+    ASSERT_GT(first, 0.0) << "the heap in use cannot be told here";
+    EXPECT_LE(std::abs(last - first), 0.05 * first) << "first " << first << ", last " << last;
+}
+
+// A screen that goes round in circles (something new offered all the time, nothing handed over)
+// is found stuck within its bound: the time on one screen, or the time without a customer served.
+TEST_F(AutoplayTest, Autoplay_ReportsAScreenGoingRoundInCirclesAsStuck) {
+    struct Case {
+        double screenSeconds, customerSeconds;
+        const char* reason;
+        double stuckAfter;
+    };
+    const Case cases[] = {
+        {120.0, 900.0, "on one screen for 120 s", 120.0},
+        {900.0, 90.0, "no customer served for 90 s", 90.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        setUpGame(640.f);
+        startScene("EndlessLidsScene");
+        FixtureDriver driver(game());
+        autoplay::Autoplayer::Options options;
+        options.screenSeconds = c.screenSeconds;
+        options.customerSeconds = c.customerSeconds;
+        autoplay::Autoplayer player(driver, options);
+        const double started = game().time();
+        EXPECT_EQ(playWhile(player, "EndlessLidsScene", 1000.0), autoplay::Autoplayer::Outcome::Stuck);
+        EXPECT_EQ(player.stuckScreen(), "EndlessLidsScene");
+        EXPECT_EQ(player.stuckReason(), c.reason);
+        EXPECT_NEAR(player.stuckAt() - started, c.stuckAfter, 0.1);
+        EXPECT_GT(player.gesturesPlayed(), 20);  // it kept playing: not the "nothing new" case
+        TearDown();
+    }
 }
 
 TEST_F(AutoplayTest, Autoplay_ReportsAScreenWithNoLegalMoveAsStuck) {

@@ -46,7 +46,7 @@ double gameTime() {
 
 Autoplayer::Autoplayer(sim::GameDriver& driver, Options options)
     : driver_(driver), options_(options), random_(options.seed) {
-    progressAt_ = gameTime();
+    progressAt_ = screenSince_ = lastServedAt_ = gameTime();
 }
 
 double Autoplayer::uniform(double low, double high) {
@@ -70,14 +70,36 @@ void Autoplayer::noteScreen(const std::string& screen, double now) {
         served.gestures = gesturesForCustomer_;
         gesturesForCustomer_ = 0;
         orderedAt_ = -1;
+        lastServedAt_ = now;
         if (onServed) onServed(served);
     }
     screen_ = screen;
     offersSeen_.clear();
     placed_.clear();
     givesTaken_ = 0;
+    decorated_ = false;
     givesWanted_ = std::uniform_int_distribution<int>(kLeastGiven, kMostGiven)(random_);
-    progressAt_ = now;
+    progressAt_ = screenSince_ = now;
+}
+
+void Autoplayer::checkStuck(double now) {
+    if (stuck_) return;
+    const auto limit = [](const char* what, double seconds) {
+        return std::string(what) + " for " + eng::probe::formatNumber(seconds) + " s";
+    };
+    if (now - progressAt_ >= options_.stuckSeconds) {
+        stuckReason_ = limit("nothing new offered", options_.stuckSeconds);
+    } else if (now - screenSince_ >= options_.screenSeconds) {
+        stuckReason_ = limit("on one screen", options_.screenSeconds);
+    } else if (now - lastServedAt_ >= options_.customerSeconds) {
+        stuckReason_ = limit("no customer served", options_.customerSeconds);
+    } else {
+        return;
+    }
+    stuck_ = true;
+    stuckScreen_ = screen_;
+    stuckAt_ = now;
+    player_.cancel(driver_);
 }
 
 // A stirring, a grating or a spraying is held longer than a carry: a few turns or strokes at a
@@ -112,6 +134,14 @@ void Autoplayer::goOnWhileHeld(double now) {
 // Where a screen gives things to place and offers its next button beside them (a serving table's
 // stickers), a player places each thing given once, takes one to three, then goes on.
 std::vector<Move> Autoplayer::decorating(const std::vector<Move>& moves) {
+    // Once the player has gone on, the dish is done: what is still given or placed is let be.
+    if (decorated_) {
+        std::vector<Move> rest;
+        for (const Move& m : moves) {
+            if (!m.gives && m.kind != Move::Kind::Carry) rest.push_back(m);
+        }
+        return rest;
+    }
     const bool finishes = std::any_of(moves.begin(), moves.end(), [](const Move& m) { return m.finishes; });
     if (!finishes) return moves;
     std::vector<Move> chosen;
@@ -129,11 +159,26 @@ std::vector<Move> Autoplayer::decorating(const std::vector<Move>& moves) {
     return chosen;
 }
 
+std::vector<Move> Autoplayer::ordering(std::vector<Move> moves) const {
+    const auto cooks = [this](int recipe) {
+        return options_.recipes.empty() ||
+               std::find(options_.recipes.begin(), options_.recipes.end(), recipe) != options_.recipes.end();
+    };
+    std::erase_if(moves, [&](const Move& m) {
+        // Until the popup's dish can be seen, neither: the player waits to see what was ordered.
+        if (m.name == "cook") return m.recipe == 0 || !cooks(m.recipe);
+        if (m.name == "leave") return m.recipe == 0 || cooks(m.recipe);
+        return false;
+    });
+    return moves;
+}
+
 void Autoplayer::chooseGesture(const std::vector<Move>& offered, double now) {
-    const std::vector<Move> moves = decorating(offered);
+    const std::vector<Move> moves = decorating(ordering(offered));
     if (moves.empty()) return;
     const Move& m = moves[std::uniform_int_distribution<std::size_t>(0, moves.size() - 1)(random_)];
     if (m.gives) ++givesTaken_;
+    if (m.finishes) decorated_ = true;
     if (m.kind == Move::Kind::Carry) placed_.insert(m.name);
     const double frame = driver_.frameSeconds();
     Gesture g;
@@ -153,6 +198,8 @@ void Autoplayer::chooseGesture(const std::vector<Move>& offered, double now) {
     continuing_ = m.kind == Move::Kind::Circle || m.kind == Move::Kind::Sweep || m.kind == Move::Kind::Hold;
     if (continuing_) continued_ = m;
     if (m.ordersDish) orderedAt_ = now;
+    // A new customer seated is the dining room moving on, though its offers come round again.
+    if (m.seatsCustomer) offersSeen_.clear();
     nextGestureAt_ = now + g.seconds() + uniform(kPauseLeast, kPauseMost);
     if (onGesture) onGesture(g);
     player_.start(std::move(g), now);
@@ -174,12 +221,7 @@ void Autoplayer::frame() {
     goOnWhileHeld(now);
     player_.feed(driver_, now);
 
-    if (!stuck_ && now - progressAt_ >= options_.stuckSeconds) {
-        stuck_ = true;
-        stuckScreen_ = screen_;
-        stuckAt_ = now;
-        player_.cancel(driver_);
-    }
+    checkStuck(now);
     driver_.step(driver_.frameSeconds());
 }
 

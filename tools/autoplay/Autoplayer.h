@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "Gesture.h"
 #include "ScreenReader.h"
@@ -37,10 +38,18 @@ public:
     struct Options {
         unsigned seed = 1;           // the player's own choices and timing
         double stuckSeconds = 30.0;  // game seconds without anything new on a screen
+        // A screen that goes round in circles offers something new now and then but never lets
+        // the game move on: these bound the game time on one screen, and from one customer served
+        // (or the start) to the next. Each is well above the longest a screen or an order takes.
+        double screenSeconds = 300.0;
+        double customerSeconds = 900.0;
+        // The recipes the player cooks; a customer who orders another is sent away. Empty: every
+        // recipe.
+        std::vector<int> recipes = {};
     };
     enum class Outcome {
         Served,     // as many customers as asked for were served
-        Stuck,      // a screen offered nothing new for `stuckSeconds`
+        Stuck,      // a screen offered nothing new, or the game did not move on, for too long
         GameEnded,  // the game ended itself
         Stopped,    // the caller said stop
     };
@@ -53,11 +62,15 @@ public:
     // Plays until `customers` are served (0: without end), stuck, the game ends, or `keepGoing`
     // (checked every frame) says no.
     Outcome play(int customers, const std::function<bool()>& keepGoing = {});
+    // Lets go of whatever the finger holds: a caller that drives `frame` itself and stops there.
+    void stop() { player_.cancel(driver_); }
 
     bool isStuck() const { return stuck_; }
     // The screen that was stuck, and the game time it was found stuck at.
     const std::string& stuckScreen() const { return stuckScreen_; }
     double stuckAt() const { return stuckAt_; }
+    // Why it was found stuck: "nothing new offered for 30 s", "on one screen for 300 s", ...
+    const std::string& stuckReason() const { return stuckReason_; }
     int servedCount() const { return served_; }
     int gesturesPlayed() const { return gestures_; }
     // Called for each customer served, and for each gesture as it starts.
@@ -70,7 +83,10 @@ private:
     double uniform(double low, double high);
     Gesture continuous(const Move& m, eng::Vec2 from);
     std::vector<Move> decorating(const std::vector<Move>& moves);
+    // Cook or send away, by the dish the order shows and the recipes the player cooks.
+    std::vector<Move> ordering(std::vector<Move> moves) const;
     void goOnWhileHeld(double now);
+    void checkStuck(double now);
 
     sim::GameDriver& driver_;
     Options options_;
@@ -85,9 +101,13 @@ private:
     std::unordered_set<std::uint64_t> offersSeen_;  // on this screen since it started
     std::unordered_set<std::string> placed_;        // carried once on this screen
     int givesTaken_ = 0, givesWanted_ = 1;
+    bool decorated_ = false;  // the next button beside the given things was pressed
     double progressAt_ = 0;
+    double screenSince_ = 0;
+    double lastServedAt_ = 0;  // or the start of the run
     bool stuck_ = false;
     std::string stuckScreen_;
+    std::string stuckReason_;
     double stuckAt_ = 0;
 
     int served_ = 0;

@@ -1,13 +1,17 @@
 #include "ScreenReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string_view>
+#include <unordered_set>
 
 #include "ScriptRunner.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Probe.h"
+#include "scenes/common/Numbered.h"
 #include "scenes/common/SceneBase.h"
 
 namespace autoplay {
@@ -21,24 +25,38 @@ struct Button {
     const char* name;
     int rank;  // lower first when several are offered
     bool ordersDish;
+    bool answersFrozen;  // pressed under a popup or during a finish; otherwise only on an open screen
 };
 constexpr Button kButtons[] = {
-    {"SceneMenu", "gfx/Button/ButtonPlay1.png", "play", 0, false},
-    {"SceneRestaurant", "gfx/Button/ButtonCook1.png", "cook", 0, true},
-    {"", "gfx/Button/ButtonNext1.png", "next", 1, false},
-    {"", "gfx/Button/ButtonOk1.png", "OK", 0, false},
+    {"SceneMenu", "gfx/Button/ButtonPlay1.png", "play", 0, false, true},
+    {"SceneRestaurant", "gfx/Button/ButtonCook1.png", "cook", 0, true, true},
+    // Sending the customer away, and saying yes to it.
+    {"SceneRestaurant", "gfx/Button/ButtonLeave1.png", "leave", 0, false, true},
+    {"SceneRestaurant", "gfx/Button/ButtonCeklist1.png", "yes", 0, false, true},
+    // The serving table's next button does nothing while the table is frozen.
+    {"", "gfx/Button/ButtonNext1.png", "next", 1, false, false},
+    {"", "gfx/Button/ButtonOk1.png", "OK", 0, false, true},
 };
 
 constexpr const char* kDiningRoom = "SceneRestaurant";
 constexpr const char* kOrderBubble = "gfx/SceneRestaurant/BallText.png";
-// A customer standing (not jumping) shows their walking sheet; numbered 1 to 4.
+// The order popup shows the ordered dish, numbered by recipe.
+constexpr const char* kOrderedDish = "gfx/DialogKonfirmasi/Menu%d.png";
+constexpr int kRecipes = 8;
+constexpr const char* kSendAwayQuestion = "gfx/DialogKonfirmasi/Panel2.png";
+// A customer who has walked in stands at the door on their walking sheet; one still waiting there
+// when the room is built anew (after a meal) blinks, as the seated customers do, but by the door,
+// left of the room's first chair. Sheets are numbered 1 to 4.
 constexpr const char* kStandingCustomer = "gfx/SceneRestaurant/Anim/AnimChara%dJalan.png";
+constexpr const char* kBlinkingCustomer = "gfx/SceneRestaurant/Anim/AnimChara%dKedip.png";
+constexpr float kDoorMostX = 250.f;
 constexpr int kCustomerKinds = 4;
 constexpr int kBubbleRank = 1;
 constexpr int kDoorRank = 2;
 
 // How long a button or a person must stand still before a player would touch them.
 constexpr double kStillSeconds = 0.3;
+constexpr float kRestingSizeChange = 0.1f;
 
 std::uint64_t mix(std::uint64_t digest, std::uint64_t value) {
     return (digest ^ value) * 1099511628211ull;
@@ -59,15 +77,78 @@ bool enabled(const eng::Node* node) {
     return true;
 }
 
+// Every picture the reader looks for, by path.
+const std::unordered_set<std::string>& picturesLookedFor() {
+    static const std::unordered_set<std::string> pictures = [] {
+        std::unordered_set<std::string> all{kOrderBubble, kSendAwayQuestion};
+        for (const Button& b : kButtons) all.insert(b.picture);
+        for (int kind = 1; kind <= kCustomerKinds; ++kind) {
+            all.insert(numbered(kStandingCustomer, kind));
+            all.insert(numbered(kBlinkingCustomer, kind));
+        }
+        for (int recipe = 1; recipe <= kRecipes; ++recipe) all.insert(numbered(kOrderedDish, recipe));
+        return all;
+    }();
+    return pictures;
+}
+
+// Their folders: most pictures on a screen are in none of them, and are passed over at once.
+const std::vector<std::string>& foldersLookedIn() {
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> all;
+        for (const std::string& picture : picturesLookedFor()) {
+            std::string folder = picture.substr(0, picture.rfind('/') + 1);
+            if (std::find(all.begin(), all.end(), folder) == all.end()) all.push_back(std::move(folder));
+        }
+        return all;
+    }();
+    return folders;
+}
+
+bool inFolderLookedIn(std::string_view picture) {
+    const std::string_view folder = picture.substr(0, picture.rfind('/') + 1);
+    return std::any_of(foldersLookedIn().begin(), foldersLookedIn().end(),
+                       [folder](const std::string& f) { return folder == f; });
+}
+
 }  // namespace
 
-bool ScreenReader::standsStill(const void* node, eng::Vec2 at, double now, double seconds) {
-    double since = now;
+// One walk over the running scene a frame, in drawing order, for all the pictures looked for.
+void ScreenReader::indexPictures() {
+    for (auto& [picture, nodes] : pictures_) nodes.clear();
+    const auto& wanted = picturesLookedFor();
+    const auto visit = [&](auto& self, eng::Node* node) -> void {
+        const auto& children = node->getChildren();
+        std::size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) self(self, children[i].get());
+        std::string picture = node->picturePath();
+        if (!picture.empty() && inFolderLookedIn(picture) && wanted.contains(picture))
+            pictures_[std::move(picture)].push_back(node);
+        if (eng::Node* stencil = node->getStencil()) self(self, stencil);
+        for (; i < children.size(); ++i) self(self, children[i].get());
+    };
+    if (eng::Node* scene = eng::Director::getInstance()->getRunningScene()) visit(visit, scene);
+}
+
+const std::vector<eng::Node*>& ScreenReader::showing(const std::string& picture) const {
+    static const std::vector<eng::Node*> none;
+    const auto found = pictures_.find(picture);
+    return found == pictures_.end() ? none : found->second;
+}
+
+bool ScreenReader::standsStill(const void* node, eng::Rect box, double now, double seconds) {
+    const eng::Vec2 at{box.midX(), box.midY()};
+    Watched seen{node, at, box.size, now};
     for (const Watched& w : watched_) {
-        if (w.node == node && w.at.distance(at) < 0.5f) since = w.since;
+        // A size within a tenth of the one it had when it came to rest is still at rest: a button
+        // that only pulses stands still, one still growing in does not.
+        const bool sameSize =
+            std::fabs(box.size.width - w.size.width) <= kRestingSizeChange * w.size.width &&
+            std::fabs(box.size.height - w.size.height) <= kRestingSizeChange * w.size.height;
+        if (w.node == node && w.at.distance(at) < 0.5f && sameSize) seen = w;
     }
-    seenThisFrame_.push_back({node, at, since});
-    return now - since >= seconds;
+    seenThisFrame_.push_back(seen);
+    return now - seen.since >= seconds;
 }
 
 std::vector<Move> ScreenReader::read(double now) {
@@ -84,15 +165,15 @@ std::vector<Move> ScreenReader::read(double now) {
         const eng::Rect box = eng::probe::worldBoundingBox(node);
         if (box.size.width <= 0 || box.size.height <= 0) return false;
         *at = {box.midX(), box.midY()};
-        // The box's corner and size both: a button still growing in does not stand still.
-        const eng::Vec2 shape{box.origin.x + box.size.width * 7.f, box.origin.y + box.size.height * 13.f};
-        return insideScreen(*at) && standsStill(node, shape, now, kStillSeconds);
+        return insideScreen(*at) && standsStill(node, box, now, kStillSeconds);
     };
 
     if (open) {
+        indexPictures();
         for (const Button& b : kButtons) {
             if (*b.screen && screen != b.screen) continue;
-            for (eng::Node* node : eng::probe::findAllByPicture(b.picture)) {
+            if (!b.answersFrozen && layer->isFrozen()) continue;
+            for (eng::Node* node : showing(b.picture)) {
                 if (!dynamic_cast<eng::MenuItem*>(node)) continue;
                 eng::Vec2 at;
                 if (!touchable(node, &at)) continue;
@@ -100,21 +181,37 @@ std::vector<Move> ScreenReader::read(double now) {
                 break;
             }
         }
+        const bool ordering = std::any_of(
+            moves.begin(), moves.end(), [](const Move& m) { return m.name == "cook" || m.name == "leave"; });
+        if (ordering) {
+            const int recipe = orderShown();
+            for (Move& m : moves) {
+                if (m.name == "cook" || m.name == "leave") m.recipe = recipe;
+            }
+            // Once the question whether to send the customer away comes in, it covers the order.
+            const eng::Node* question = eng::probe::findByPicture(kSendAwayQuestion);
+            if (question && eng::probe::isShown(question) &&
+                insideScreen(eng::probe::worldPosition(question))) {
+                std::erase_if(moves, [](const Move& m) { return m.name == "cook" || m.name == "leave"; });
+            }
+        }
         // Under the order popup the room behind it does not answer.
         if (screen == kDiningRoom && !layer->isFrozen()) {
-            for (eng::Node* node : eng::probe::findAllByPicture(kOrderBubble)) {
+            for (eng::Node* node : showing(kOrderBubble)) {
                 eng::Vec2 at;
                 if (touchable(node, &at))
                     moves.push_back({Move::Kind::Tap, "order bubble", at, at, {}, false, kBubbleRank});
             }
             for (int kind = 1; kind <= kCustomerKinds; ++kind) {
-                char picture[96];
-                std::snprintf(picture, sizeof picture, kStandingCustomer, kind);
-                for (eng::Node* node : eng::probe::findAllByPicture(picture)) {
-                    eng::Vec2 at;
-                    if (touchable(node, &at))
-                        moves.push_back(
-                            {Move::Kind::Tap, "customer at the door", at, at, {}, false, kDoorRank});
+                for (const char* sheet : {kStandingCustomer, kBlinkingCustomer}) {
+                    for (eng::Node* node : showing(numbered(sheet, kind))) {
+                        eng::Vec2 at;
+                        if (!touchable(node, &at)) continue;
+                        if (sheet == kBlinkingCustomer && at.x > kDoorMostX) continue;
+                        Move seat{Move::Kind::Tap, "customer at the door", at, at, {}, false, kDoorRank};
+                        seat.seatsCustomer = true;
+                        moves.push_back(seat);
+                    }
                 }
             }
         }
@@ -155,6 +252,15 @@ std::vector<Move> ScreenReader::read(double now) {
     }
     digest_ = digest;
     return moves;
+}
+
+int ScreenReader::orderShown() const {
+    for (int recipe = 1; recipe <= kRecipes; ++recipe) {
+        for (const eng::Node* node : showing(numbered(kOrderedDish, recipe))) {
+            if (eng::probe::isShown(node) && insideScreen(eng::probe::worldPosition(node))) return recipe;
+        }
+    }
+    return 0;
 }
 
 void ScreenReader::readBoard(std::vector<Move>& moves) {
@@ -199,6 +305,8 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
             continue;
         }
         if (info.motion == drag::Motion::Tap) {
+            // An icon scrolled or slid off the screen is not there to tap.
+            if (!insideScreen(from)) continue;
             Move give{Move::Kind::Tap, info.name, from, from, {}, false, 0};
             give.gives = true;
             moves.push_back(give);

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Types.h"
+
+namespace eng {
+class Node;
+}
 
 namespace autoplay {
 
@@ -25,10 +30,12 @@ struct Move {
     eng::Vec2 from;
     eng::Vec2 to;
     eng::Rect zone;
-    bool ordersDish = false;  // the order popup's cook button: the customer's order starts here
-    int rank = 0;             // where several kinds are offered, only the lowest rank is
-    bool gives = false;       // a touch that gives a thing to place (a strip's icon: a sticker)
-    bool finishes = false;    // the next button, offered beside things a player may still do
+    bool ordersDish = false;     // the order popup's cook button: the customer's order starts here
+    int rank = 0;                // where several kinds are offered, only the lowest rank is
+    bool gives = false;          // a touch that gives a thing to place (a strip's icon: a sticker)
+    bool finishes = false;       // the next button, offered beside things a player may still do
+    int recipe = 0;              // the order popup's cook and leave: the dish it shows (0: none seen)
+    bool seatsCustomer = false;  // the customer at the door: a new customer
 };
 
 class ScreenReader {
@@ -42,17 +49,25 @@ public:
     std::uint64_t offerDigest() const { return digest_; }
 
 private:
-    // Where each watched node was last seen, and since when it has stood there.
+    // Where each watched node was last seen (its box's middle), its size when it came to rest there,
+    // and since when it has stood there.
     struct Watched {
         const void* node;
         eng::Vec2 at;
+        eng::Size size;
         double since;
     };
-    bool standsStill(const void* node, eng::Vec2 at, double now, double seconds);
+    bool standsStill(const void* node, eng::Rect box, double now, double seconds);
     void readBoard(std::vector<Move>& moves);
+    // The nodes showing each picture the reader looks for, found once a frame.
+    void indexPictures();
+    const std::vector<eng::Node*>& showing(const std::string& picture) const;
+    // The recipe whose dish the dining room's order popup shows on the screen, 0 for none.
+    int orderShown() const;
     std::vector<Watched> watched_;
     std::vector<Watched> seenThisFrame_;
     std::uint64_t digest_ = 0;
+    std::unordered_map<std::string, std::vector<eng::Node*>> pictures_;
 };
 
 }  // namespace autoplay

@@ -21,6 +21,7 @@
 
 #include "Autoplayer.h"
 #include "HeadlessSimulation.h"
+#include "HeapInUse.h"
 #include "ScriptRunner.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -30,9 +31,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quillowen-sim [--seed N] [--height H] [--assets DIR] [--settings FILE] [--dt S] [SCRIPT]\n"
-    "       quillowen-sim --autoplay N [--seed N] [--height H] [--assets DIR] [--settings FILE] [--dt S]\n"
+    "       quillowen-sim --autoplay N [--recipes LIST] [--gestures] [--seed N] [--height H] [--assets DIR]\n"
+    "                     [--settings FILE] [--dt S]\n"
     "  --autoplay N     play by itself until N customers are served (0: without end); one line per\n"
     "                   customer: recipe, game time from order to meal, gestures, resident memory\n"
+    "                   and heap in use; exit 1 when stuck: nothing new offered for 30 s, one\n"
+    "                   screen for 300 s, or no customer served for 900 s of game time\n"
+    "  --recipes LIST   with --autoplay, cook only these recipes (\"1,2,3,4\"); send others away\n"
     "  --gestures       with --autoplay, also one line per gesture played\n"
     "  --seed N         seed the game's random source with N (default: the random device)\n"
     "  --height H       visible height in design units (default 640; the width is 1136)\n"
@@ -61,6 +66,7 @@ struct CommandLine {
     bool settingsGiven = false;
     std::optional<int> autoplay;  // customers to serve
     bool showGestures = false;
+    std::vector<int> recipes;  // cooked by the autoplayer; empty: all
     std::string script = "-";
     bool help = false;
 };
@@ -73,6 +79,21 @@ bool parseSeed(const char* text, unsigned& value) {
     if (errno != 0 || *end != '\0' || v > 0xFFFFFFFFull) return false;
     value = static_cast<unsigned>(v);
     return true;
+}
+
+// "1,2,4": each a recipe number from 1 to 8.
+bool parseRecipes(const std::string& text, std::vector<int>& recipes) {
+    recipes.clear();
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (item.size() != 1 || item[0] < '1' || item[0] > '8') return false;
+        recipes.push_back(item[0] - '0');
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
 }
 
 bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error) {
@@ -97,6 +118,14 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
                 return false;
             }
             cl.sim.seed = seed;
+        } else if (arg == "--recipes") {
+            const char* v = value();
+            if (!v) return false;
+            if (!parseRecipes(v, cl.recipes)) {
+                error =
+                    "--recipes wants recipe numbers 1 to 8 separated by commas, got '" + std::string(v) + "'";
+                return false;
+            }
         } else if (arg == "--gestures") {
             cl.showGestures = true;
         } else if (arg == "--autoplay") {
@@ -160,6 +189,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& cl, std::string& error
             scriptGiven = true;
         }
     }
+    if (!cl.recipes.empty() && !cl.autoplay) {
+        error = "--recipes chooses what --autoplay cooks";
+        return false;
+    }
     if (cl.autoplay && scriptGiven) {
         error = "--autoplay plays without a script ('" + cl.script + "' given)";
         return false;
@@ -194,11 +227,13 @@ int playByItself(CommandLine& cl) {
 
     autoplay::Autoplayer::Options options;
     options.seed = cl.sim.seed.value_or(std::random_device{}());
+    options.recipes = cl.recipes;
     autoplay::Autoplayer player(game, options);
     player.onServed = [&](const autoplay::Served& s) {
         std::cout << now() << " served " << s.number << " recipe " << s.recipe << ' ' << s.recipeName
                   << " order-to-meal " << sim::formatTime(s.orderToMeal) << " gestures " << s.gestures
-                  << " memory-kb " << memoryKb("VmRSS:") << '\n';
+                  << " memory-kb " << memoryKb("VmRSS:") << " heap-kb " << autoplay::heapInUse() / 1024
+                  << '\n';
     };
     if (cl.showGestures) {
         player.onGesture = [&](const autoplay::Gesture& g) {
@@ -210,7 +245,8 @@ int playByItself(CommandLine& cl) {
     }
     const autoplay::Autoplayer::Outcome outcome = player.play(*cl.autoplay);
     if (outcome == autoplay::Autoplayer::Outcome::Stuck) {
-        std::cout << sim::formatTime(player.stuckAt()) << " stuck " << player.stuckScreen() << '\n';
+        std::cout << sim::formatTime(player.stuckAt()) << " stuck " << player.stuckScreen() << " ("
+                  << player.stuckReason() << ")\n";
     }
     std::cout << now() << " autoplay served " << player.servedCount() << " gestures "
               << player.gesturesPlayed() << " errors " << errors << " peak-memory-kb " << memoryKb("VmHWM:")
@@ -224,7 +260,7 @@ int playByItself(CommandLine& cl) {
     }
     if (outcome == autoplay::Autoplayer::Outcome::Stuck) {
         std::cerr << "quillowen-sim: stuck on " << player.stuckScreen() << " at "
-                  << sim::formatTime(player.stuckAt()) << " s of game time\n";
+                  << sim::formatTime(player.stuckAt()) << " s of game time: " << player.stuckReason() << '\n';
         return kExitExpectFailed;
     }
     return kExitOk;

@@ -216,3 +216,22 @@ test("recipe 1's end-to-end script played in the page reaches the customer's mea
        }
        await context.close();
      });
+
+// ?demo: the game plays itself in the page (seed 7's first customer orders the barbecue chicken
+// cup), cooks and serves the order, the customer eats, and a click hands the game to the person.
+test('the demo serves a customer by itself and ends at a click', {timeout: kRecipeTimeout}, async () => {
+  const context = await newContext();
+  const game = await openGame(context, server.url, '?demo&seed=7');
+  await waitForLine(game, /^quillowen: served 1 recipe 3 /, kRecipeTimeout - 30000);
+  const scenes = await game.page.evaluate(() => Module.scenes.map((s) => s.name));
+  const kitchen = scenes.slice(scenes.indexOf('SceneRestaurant') + 1);
+  assert.deepEqual(kitchen, ['SceneMenu3BBQChickenCupStep1', 'SceneMenu3BBQChickenCupStep3',
+                             'SceneMenu1BaconEggMuffinStep4', 'SceneMenu1BaconEggMuffinStep5',
+                             'SceneRestaurant']);
+  assert.equal(await game.page.evaluate(() => Module.demoEnded), undefined);
+  const p = await pagePoint(game.page, 568, 600);
+  await game.page.mouse.click(p.x, p.y);
+  await waitForLine(game, /^quillowen: demo ended: a person took over$/);
+  assert.deepEqual(game.errors, []);
+  await context.close();
+});
