@@ -339,7 +339,10 @@ TEST_F(AutoplayTest, Autoplay_ServesEachRecipeEndToEndFromTwoSeedsAtBothHeights)
         {2, 4},  {2, 6},   // cheesy puff cup
         {3, 7},  {3, 26},  // barbecue chicken cup
         {4, 9},  {4, 10},  // bechamel egg muffin
-        // Recipes 5 to 8: rows here once their kitchen screens play.
+        {5, 15}, {5, 37},  // favourite egg cake
+        {6, 11}, {6, 14},  // baked cheese potato
+        {7, 3},  {7, 5},   // pasta cup
+        {8, 1},  {8, 2},   // crispy mushroom inside
     };
     for (const float height : {640.f, 768.f}) {
         for (const Case& c : cases) {
@@ -395,19 +398,15 @@ TEST_F(AutoplayTest, Autoplay_ServesEachRecipeEndToEndFromTwoSeedsAtBothHeights)
 }
 
 // A soak: 40 customers in a row, no engine error, and the heap in use after the last ten customers
-// within 5% of the first ten (a leak per customer would grow it). Customers who order a recipe
-// outside `kCooked` are sent away: recipes 5 to 8, until their kitchens play by themselves; then
-// `kCooked` is emptied and every order is cooked.
+// within 5% of the first ten (a leak per customer would grow it). Every order is cooked. The game
+// keeps one small record per picture it has checked (its size, or why it was refused), so before
+// the count starts every recipe is served once: those records are then all there.
 TEST_F(AutoplayTest, Autoplay_SoakServesFortyCustomersWithoutGrowingTheHeap) {
-    const std::vector<int> kCooked = {1, 2, 3, 4};
-    constexpr int kCustomers = 40, kCompared = 10;
+    constexpr int kRecipes = 8, kWarmUpAtMost = 40, kCustomers = 40, kCompared = 10;
     setUpGame(640.f, 7);
     launchApp();
     FixtureDriver driver(game());
-    autoplay::Autoplayer::Options options;
-    options.seed = 7;
-    options.recipes = kCooked;
-    autoplay::Autoplayer player(driver, options);
+    autoplay::Autoplayer player(driver, {7, 30.0});
     std::vector<double> heap;
     std::vector<int> recipes;
     player.onServed = [&](const autoplay::Served& s) {
@@ -415,13 +414,23 @@ TEST_F(AutoplayTest, Autoplay_SoakServesFortyCustomersWithoutGrowingTheHeap) {
         heap.push_back(static_cast<double>(autoplay::heapInUse()));
         recipes.push_back(s.recipe);
     };
-    ASSERT_EQ(player.play(kCustomers), autoplay::Autoplayer::Outcome::Served)
+    const auto servedEveryRecipe = [&] {
+        for (int recipe = 1; recipe <= kRecipes; ++recipe) {
+            if (std::find(recipes.begin(), recipes.end(), recipe) == recipes.end()) return false;
+        }
+        return true;
+    };
+    while (!servedEveryRecipe() && player.servedCount() < kWarmUpAtMost) {
+        ASSERT_EQ(player.play(player.servedCount() + 1), autoplay::Autoplayer::Outcome::Served)
+            << "stuck on " << player.stuckScreen() << " at " << player.stuckAt() << ": "
+            << player.stuckReason();
+    }
+    ASSERT_TRUE(servedEveryRecipe()) << "not every recipe ordered in " << kWarmUpAtMost << " customers";
+    heap.clear();
+    ASSERT_EQ(player.play(player.servedCount() + kCustomers), autoplay::Autoplayer::Outcome::Served)
         << "stuck on " << player.stuckScreen() << " at " << player.stuckAt() << ": " << player.stuckReason();
     ASSERT_EQ(heap.size(), static_cast<std::size_t>(kCustomers));
     EXPECT_EQ(errors_, 0);
-    for (const int recipe : recipes) {
-        EXPECT_NE(std::find(kCooked.begin(), kCooked.end(), recipe), kCooked.end()) << recipe;
-    }
     const auto mean = [&](std::size_t from) {
         double sum = 0;
         for (std::size_t i = from; i < from + kCompared; ++i) sum += heap[i];

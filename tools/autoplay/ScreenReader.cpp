@@ -70,6 +70,23 @@ bool insideScreen(eng::Vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x <= visible.width && p.y <= visible.height;
 }
 
+// Where a finger can touch `node`: its anchor when that is on the screen, else the nearest point
+// of its box that is (a ladle parked low with its handle showing). False when none of it shows.
+constexpr float kReachInset = 4.f;
+bool reachable(const eng::Node* node, eng::Vec2* at) {
+    *at = eng::probe::worldPosition(node);
+    if (insideScreen(*at)) return true;
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    const eng::Rect box = eng::probe::worldBoundingBox(node);
+    const float left = std::max(box.minX(), 0.f) + kReachInset;
+    const float right = std::min(box.maxX(), visible.width) - kReachInset;
+    const float bottom = std::max(box.minY(), 0.f) + kReachInset;
+    const float top = std::min(box.maxY(), visible.height) - kReachInset;
+    if (left > right || bottom > top) return false;
+    *at = {std::clamp(at->x, left, right), std::clamp(at->y, bottom, top)};
+    return true;
+}
+
 bool enabled(const eng::Node* node) {
     for (; node; node = node->getParent()) {
         if (const auto* item = dynamic_cast<const eng::MenuItem*>(node)) return item->isEnabled();
@@ -297,16 +314,14 @@ void ScreenReader::readBoard(std::vector<Move>& moves) {
     for (std::size_t i = 0; i < board.size(); ++i) {
         const drag::DraggableInfo info = board.info(i);
         if (!info.takesTouches) continue;
-        const eng::Vec2 from = eng::probe::worldPosition(info.grip);
         // A thing parked off the screen (slid away once used) is out of a player's reach.
-        if (!insideScreen(from)) continue;
+        eng::Vec2 from;
+        if (!reachable(info.grip, &from)) continue;
         if (info.preparesFirst) {
             moves.push_back({Move::Kind::Tap, info.name, from, from, {}, false, 0});
             continue;
         }
         if (info.motion == drag::Motion::Tap) {
-            // An icon scrolled or slid off the screen is not there to tap.
-            if (!insideScreen(from)) continue;
             Move give{Move::Kind::Tap, info.name, from, from, {}, false, 0};
             give.gives = true;
             moves.push_back(give);
