@@ -143,6 +143,7 @@ Vec2 SceneMenu1BaconEggMuffinStep2::slot(int n) const {
 }
 
 void SceneMenu1BaconEggMuffinStep2::buildScene() {
+    picturesShownLater({kMeatPlatePicture});
     trayBack_ = addSprite(kTrayBackPicture, at(kTrayBackAt.x, kTrayBackAt.y));
     auto addSlotPieces = [this](int n) {
         const Vec2 c = slot(n);

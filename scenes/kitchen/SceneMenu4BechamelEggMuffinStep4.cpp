@@ -111,6 +111,7 @@ std::string SceneMenu4BechamelEggMuffinStep4::backgroundPicture() const {
 }
 
 void SceneMenu4BechamelEggMuffinStep4::buildScene() {
+    picturesShownLater({kPourSheet});
     for (int k = 0; k < kCups; ++k) cupSlots[k] = kitchen::tablePoint(kCupSlots, k, verticalOffset);
 
     trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));

@@ -45,6 +45,7 @@ struct SdlFrameStats {
         double ms = 0.0;  // from the scene's start to the end of its first drawn frame (wall clock)
     };
     std::vector<Switch> switches;
+    double startupMs = -1.0;  // from the program's start to its first frame on the screen
 };
 
 // What a window event became for the game, as it is queued: touch 0 (the left mouse button), the

@@ -263,8 +263,9 @@ unsigned GlRenderer::textureFor(Texture* texture) {
     if (texture->backendHandle) return static_cast<GlTexture*>(texture->backendHandle)->id;
 #ifndef NDEBUG
     if (loadedScene_ && lateReported_.insert(texture->path()).second)
-        reportWarning("picture " + texture->path() +
-                      " was first asked for after its screen was loaded: decoded while drawing");
+        reportWarning("picture " + texture->path() + " was first asked for after the first frame of " +
+                      loadedScene_->screenName() +
+                      ": decoded while drawing (ask for it while the screen is built)");
 #endif
     adopt(texture, loadTexture(texture));
     return static_cast<GlTexture*>(texture->backendHandle)->id;
