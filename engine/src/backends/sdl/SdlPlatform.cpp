@@ -16,6 +16,10 @@
 #include <sstream>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "backends/sdl/GlRenderer.h"
 #include "backends/sdl/ImageIo.h"
 #include "backends/sdl/SdlAudio.h"
@@ -493,6 +497,13 @@ bool SdlPlatform::step() {
             stats_.switches.push_back({sceneName(now), std::max({impl_->previousFrameMs, frameMs})});
         }
         impl_->previousFrameMs = frameMs;
+#ifdef __GLIBC__
+        const struct mallinfo2 heap = mallinfo2();
+        const std::size_t inUse = heap.uordblks + heap.hblkhd;
+        stats_.peakHeapBytes = std::max(stats_.peakHeapBytes, inUse);
+        stats_.peakOwnHeapBytes =
+            std::max(stats_.peakOwnHeapBytes, inUse - std::min(inUse, GlRenderer::textureBytes()));
+#endif
     }
 
     if (Scene* now = impl_->renderer->lastScene(); !options_.sceneShots.empty() && now && now != before) {
@@ -640,6 +651,10 @@ std::string SdlPlatform::statsReport() const {
     if (!s.switches.empty()) out << "longest scene switch: " << worst << " ms\n";
     if (s.startupMs >= 0.0) out << "start-up to the first frame on the screen: " << s.startupMs << " ms\n";
     out << "peak memory (VmHWM): " << peakResidentKb() << " kB\n";
+    if (s.peakHeapBytes > 0)
+        out << "peak heap in use: " << s.peakHeapBytes / 1024
+            << " kB; the game's own (less the pictures handed to GL): " << s.peakOwnHeapBytes / 1024
+            << " kB\n";
     return out.str();
 }
 
