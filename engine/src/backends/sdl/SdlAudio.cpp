@@ -45,6 +45,11 @@ void waitForDeviceClosed() {
 // Nothing is playing any more (every channel and the music halted, their data freed): the mixer's
 // callback only mixes silence from the mixer's own state until the device stops.
 void closeDeviceInBackground() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A web page without shared memory has this one thread, and its closing does not wait.
+    Mix_CloseAudio();
+    Mix_Quit();
+#else
     auto& state = deviceClosing();
     {
         std::lock_guard lock(state.mutex);
@@ -59,6 +64,7 @@ void closeDeviceInBackground() {
         }
         state.closed.notify_all();
     }).detach();
+#endif
 }
 
 bool nonEmptyVariable(const char* name) {
