@@ -305,7 +305,7 @@ TEST_F(RenderTest, Render_PictureFirstAskedForAfterTheFirstFrameIsReportedOnceWi
     scene->addChild(eng::Layer::create());
     frame();
     std::vector<std::string> reports;
-    const int sink = eng::addReportSink([&](const std::string& m) {
+    const int sink = eng::addWarningSink([&](const std::string& m) {
         if (m.find(late) != std::string::npos) reports.push_back(m);
     });
     sprite(late, {200, 200}, scene);
