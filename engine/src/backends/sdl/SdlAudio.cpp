@@ -67,6 +67,7 @@ void closeDeviceInBackground() {
 #endif
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
 bool nonEmptyVariable(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
@@ -76,6 +77,7 @@ bool pathExists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }
+#endif
 
 // Whether any sound output can exist: asking SDL when none does probes every driver it knows, a
 // noticeable part of the start-up. Only where the places to look are known for sure (Linux);
