@@ -24,6 +24,13 @@ Scene* Scene::create() {
     return autoreleased(new Scene());
 }
 
+std::string Scene::screenName() const {
+    for (const auto& child : getChildren()) {
+        if (auto* layer = dynamic_cast<Layer*>(child.get())) return layer->className();
+    }
+    return kindName();
+}
+
 Scene::Scene() {
     contentSize_ = Director::getInstance()->getVisibleSize();
 }

@@ -3,6 +3,8 @@
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "engine/Texture.h"
+#include "scenes/common/Numbered.h"
 #include "scenes/common/SceneRegistry.h"
 
 SceneBase::~SceneBase() {
@@ -54,6 +56,16 @@ eng::Sprite* SceneBase::addSprite(const std::string& picture, eng::Vec2 position
     sprite->setPosition(position);
     addChild(sprite, z);
     return hold(sprite);
+}
+
+void SceneBase::picturesShownLater(std::initializer_list<std::string> pictures) {
+    auto* cache = eng::Director::getInstance()->getTextureCache();
+    for (const auto& picture : pictures) cache->addImage(picture);
+}
+
+void SceneBase::picturesShownLater(const char* format, int first, int last) {
+    auto* cache = eng::Director::getInstance()->getTextureCache();
+    for (int n = first; n <= last; ++n) cache->addImage(numbered(format, n));
 }
 
 void SceneBase::registerTouchListener() {

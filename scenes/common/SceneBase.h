@@ -14,6 +14,7 @@
 // (engine/Lifetime.h): removing or destroying one while the screen lives stops the program with a
 // report naming its picture.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,11 @@ protected:
     // Creates, places and adds a sprite at `position` (already offset) with z-order `z`; the screen
     // holds it (see `hold`).
     eng::Sprite* addSprite(const std::string& picture, eng::Vec2 position, int z = 0);
+    // Pictures the screen shows only later (confetti, a result's text, an icon swapped in), asked for
+    // while it is built so that they are loaded with the rest before its first frame.
+    static void picturesShownLater(std::initializer_list<std::string> pictures);
+    // The numbered pictures `format` with first..last ("gfx/Finish/%d.png", 1, 10).
+    static void picturesShownLater(const char* format, int first, int last);
     // Marks `node` as held by this screen through a plain pointer, for the lifetime check; returns
     // it, so a member can be set and held in one line.
     template <class T>

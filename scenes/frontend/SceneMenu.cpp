@@ -17,6 +17,7 @@ constexpr const char* kCharaPicture = "gfx/SceneMenu/Chara.png";
 constexpr const char* kTitlePicture = "gfx/SceneMenu/Title.png";
 constexpr const char* kFirstIconPicture = "gfx/SceneMenu/Icon3.png";
 constexpr const char* kIconPicturePrefix = "gfx/SceneMenu/Icon";
+constexpr const char* kIconPictures = "gfx/SceneMenu/Icon%d.png";  // the three taken in turn
 constexpr const char* kDimPicture = "gfx/BGTransparan.png";
 constexpr const char* kExitPanelPicture = "gfx/DialogExit/Panel.png";
 
@@ -101,6 +102,7 @@ void SceneMenu::init() {
     chara_ = addSprite(kCharaPicture, at(kCharaAt.x, kCharaAt.y));
     title_ = addSprite(kTitlePicture, at(kTitleAt.x, kTitleAt.y));
     icon_ = addSprite(kFirstIconPicture, at(kIconAt.x, kIconAt.y));
+    picturesShownLater(kIconPictures, 1, 3);
     dim_ = addSprite(kDimPicture, at(kDimAt.x, kDimAt.y), kDimZ);
     dim_->setVisible(false);
     exitPanel = addSprite(kExitPanelPicture, at(kExitPanelAt.x, kExitPanelAt.y), kExitZ);

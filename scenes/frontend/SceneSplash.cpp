@@ -60,6 +60,7 @@ void SceneSplash::init() {
     computeVerticalOffset();
     createBackgroundAndBars(kBackgroundPicture);
     placeBackgroundAndBars();
+    picturesShownLater({kLogoParticlePicture});
     drop_ = hold(eng::Sprite::create(kDropPicture));
     drop_->setPosition(at(kDropAt.x, kDropAt.y));
     mascot_ = hold(eng::Sprite::create());

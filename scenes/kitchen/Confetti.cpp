@@ -1,10 +1,9 @@
 #include "scenes/kitchen/Confetti.h"
 
-#include <string>
-
 #include "app/GlobalVar.h"
 #include "engine/Action.h"
 #include "engine/Sprite.h"
+#include "scenes/common/Numbered.h"
 
 namespace {
 constexpr double kFallSeconds = 5.0;
@@ -16,7 +15,7 @@ constexpr int kAboveScreenY = 640;
 void dropConfetti(eng::Node* layer, const ConfettiShower& shower, int verticalOffset) {
     for (int i = 0; i < shower.pieces; ++i) {
         const int picture = GlobalVar::getRandom(1, shower.pictures);
-        auto* piece = eng::Sprite::create("gfx/Finish/" + std::to_string(picture) + ".png");
+        auto* piece = eng::Sprite::create(numbered(kConfettiPictures, picture));
         const int x = GlobalVar::getRandom(0, kDesignWidth);
         const int y = GlobalVar::getRandom(kAboveScreenY, shower.highestY);
         piece->setPosition(static_cast<float>(x), static_cast<float>(verticalOffset + y));

@@ -4,6 +4,9 @@
 
 #include "engine/Node.h"
 
+// The pieces' pictures, numbered from 1.
+inline constexpr const char* kConfettiPictures = "gfx/Finish/%d.png";
+
 struct ConfettiShower {
     int pieces = 50;
     int pictures = 6;        // pictures 1..pictures, drawn at random per piece

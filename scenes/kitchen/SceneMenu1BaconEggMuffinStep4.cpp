@@ -90,6 +90,7 @@ std::string SceneMenu1BaconEggMuffinStep4::backgroundPicture() const {
 void SceneMenu1BaconEggMuffinStep4::buildScene() {
     // The banner sits at the top while the dish bakes.
     GlobalVar::jniChangeBannerToTop();
+    picturesShownLater(kConfettiPictures, 1, kConfetti.pictures);
 
     addSprite(kOven, at(kOvenAt.x, kOvenAt.y));
     bakedDish_ = addSprite(numbered(kBakedDishes, recipe_), at(kDishAt.x, kDishAt.y));

@@ -181,6 +181,7 @@ std::string SceneMenu2CheesyPuffCupStep1::backgroundPicture() const {
 }
 
 void SceneMenu2CheesyPuffCupStep1::buildScene() {
+    picturesShownLater({kHandMixer});
     bowlBack_ = addSprite(kBowlBack, at(kBowlBackAt.x, kBowlBackAt.y));
     lumpyBatter_ = addSprite(kLumpyBatter, at(kBatterAt.x, kBatterAt.y));
     lumpyBatter_->setVisible(false);

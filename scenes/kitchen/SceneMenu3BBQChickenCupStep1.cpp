@@ -132,6 +132,7 @@ std::string SceneMenu3BBQChickenCupStep1::backgroundPicture() const {
 }
 
 void SceneMenu3BBQChickenCupStep1::buildScene() {
+    picturesShownLater({kKnifeHeld, kSauceSheet});
     board_ = addSprite(kBoard, at(kBoardAt.x, kBoardAt.y));
     wholeMeatShadow_ = addSprite(kWholeMeatShadow, at(kWholeMeatAt.x, kWholeMeatAt.y));
 

@@ -80,6 +80,7 @@ std::string SceneMenu4BechamelEggMuffinStep1::backgroundPicture() const {
 }
 
 void SceneMenu4BechamelEggMuffinStep1::buildScene() {
+    picturesShownLater({kPlateForToast, kPlateToast});
     for (int k = 0; k < kSlices; ++k) {
         toasterSlots[k] = kitchen::tablePoint(kToasterSlots, k, verticalOffset);
         plateSpots[k] = kitchen::tablePoint(kPlateSpots, k, verticalOffset);

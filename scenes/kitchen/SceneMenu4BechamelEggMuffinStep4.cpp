@@ -114,6 +114,7 @@ std::string SceneMenu4BechamelEggMuffinStep4::backgroundPicture() const {
 }
 
 void SceneMenu4BechamelEggMuffinStep4::buildScene() {
+    picturesShownLater({kPourSheet});
     const kitchen::PutSprite put = [this](const std::string& picture, Vec2 p) {
         return addSprite(picture, p);
     };

@@ -186,6 +186,7 @@ std::string SceneMenu5FavoritEggCakeStep1::backgroundPicture() const {
 }
 
 void SceneMenu5FavoritEggCakeStep1::buildScene() {
+    picturesShownLater({kHandMixer});
     bowlBack_ = addSprite(kBowlBack, at(kBowlBackAt.x, kBowlBackAt.y));
     batter2_ = addSprite(kBatter2, at(kBatterAt.x, kBatterAt.y));
     batter2_->setVisible(false);

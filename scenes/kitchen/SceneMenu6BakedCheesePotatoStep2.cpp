@@ -81,6 +81,7 @@ std::string SceneMenu6BakedCheesePotatoStep2::backgroundPicture() const {
 }
 
 void SceneMenu6BakedCheesePotatoStep2::buildScene() {
+    picturesShownLater({kKnifeHeld, kHalfEmptied});
     for (std::size_t i = 0; i < 2; ++i) {
         cuttingSpots_[i] = at(kCuttingSpots[i].x, kCuttingSpots[i].y);
         potatoHomes_[i] = at(kPotatoAt[i].x, kPotatoAt[i].y);

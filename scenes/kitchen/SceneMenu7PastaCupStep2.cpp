@@ -85,6 +85,7 @@ std::string SceneMenu7PastaCupStep2::backgroundPicture() const {
 }
 
 void SceneMenu7PastaCupStep2::buildScene() {
+    picturesShownLater({kSqueezedSauce});
     panShadow_ = addSprite(kPanShadow, at(kPanShadowAt.x, kPanShadowAt.y));
     pan_ = addSprite(kPan, at(kPanAt.x, kPanAt.y));
     sauceDrizzle_ = addSprite(kSauceDrizzle, at(kSauceDrizzleAt.x, kSauceDrizzleAt.y));

@@ -87,6 +87,7 @@ std::string SceneMenu8CrispyMushroomInsideStep1::backgroundPicture() const {
 }
 
 void SceneMenu8CrispyMushroomInsideStep1::buildScene() {
+    picturesShownLater({kKnifeHeld});
     board_ = addSprite(kBoard, at(kBoardAt.x, kBoardAt.y));
     boardMushroomShadow_ =
         addSprite(kBoardMushroomShadow, at(kBoardMushroomShadowAt.x, kBoardMushroomShadowAt.y));

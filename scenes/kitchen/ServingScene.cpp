@@ -130,6 +130,9 @@ void ServingScene::buildScene() {
     rays_ = addSprite(kRays, at(kRaysAt.x, kRaysAt.y), style_.resultZ);
     resultPanel_ = addSprite(kResultPanel, at(kResultPanelAt.x, kResultPanelAt.y), style_.resultZ);
     praiseText_ = addSprite(numbered(kPraiseText, 1), at(kPraiseTextAt.x, kPraiseTextAt.y), style_.resultZ);
+    picturesShownLater(kPraiseText, 2, 5);  // the praise shown with the result: 1..5
+    picturesShownLater(kConfettiPictures, 1, confettiAt(style_.confettiZ).pictures);
+    if (!style_.finishBackground.empty()) picturesShownLater({style_.finishBackground});
     for (auto* node : {resultOverlay_, rays_, resultPanel_, praiseText_}) node->setVisible(false);
 
     buttonNext_ = makeButton(kNext1, kNext2, [this](eng::MenuItem* sender) { ButtonNextCallback(sender); });

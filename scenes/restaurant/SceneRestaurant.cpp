@@ -216,6 +216,8 @@ const char* SceneRestaurant::recipeSceneName(int recipe) {
 
 void SceneRestaurant::init() {
     beginCreation(kBackground);
+    picturesShownLater(kRecipeIcon, 1, kRecipes);
+    picturesShownLater(kPopupDish, 1, kRecipes);
 
     createAnimations();
 

@@ -295,3 +295,28 @@ TEST_F(RenderTest, Render_EveryPictureOfAScreenIsLoadedBeforeItsFirstFrame) {
     frames(40);
     EXPECT_NE(frameOfNext->getTexture()->backendHandle, nullptr) << "the incoming scene's frames";
 }
+
+// A picture first asked for after its screen's first frame is still drawn; debug builds report it
+// once, naming the picture and the screen, so that the screen can ask for it while it is built.
+TEST_F(RenderTest, Render_PictureFirstAskedForAfterTheFirstFrameIsReportedOnceWithItsScreen) {
+    openWindow();
+    const std::string late = solid("late", kGreen);
+    auto* scene = runScene();
+    scene->addChild(eng::Layer::create());
+    frame();
+    std::vector<std::string> reports;
+    const int sink = eng::addWarningSink([&](const std::string& m) {
+        if (m.find(late) != std::string::npos) reports.push_back(m);
+    });
+    sprite(late, {200, 200}, scene);
+    sprite(late, {400, 200}, scene);
+    frames(3);
+    eng::removeReportSink(sink);
+    EXPECT_TRUE(near(pixel(200, 200), kGreen));
+#ifdef NDEBUG
+    EXPECT_TRUE(reports.empty());
+#else
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("first frame of Layer"), std::string::npos) << reports[0];
+#endif
+}

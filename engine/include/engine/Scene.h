@@ -3,6 +3,8 @@
 //
 // A scene is the root the director runs. A layer covers the visible size at (0, 0) (anchor (0, 0)).
 
+#include <string>
+
 #include "engine/Node.h"
 
 namespace eng {
@@ -11,6 +13,8 @@ class Scene : public Node {
 public:
     static Scene* create();
     const char* kindName() const override { return "Scene"; }
+    // The screen's name for reports: the class name of its first layer, else the engine kind.
+    std::string screenName() const;
 
 protected:
     Scene();

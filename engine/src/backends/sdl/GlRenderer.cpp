@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -71,8 +72,20 @@ struct GlTexture {
 
 bool gContextAlive = false;
 
+// Bytes of pixels handed to GL, by texture name: what the GL driver holds for the game.
+std::map<GLuint, std::size_t> gTextureBytes;
+std::size_t gTextureBytesTotal = 0;
+
+void forgetTextureBytes(GLuint id) {
+    if (auto it = gTextureBytes.find(id); it != gTextureBytes.end()) {
+        gTextureBytesTotal -= it->second;
+        gTextureBytes.erase(it);
+    }
+}
+
 void releaseGlTexture(void* handle) {
     auto* tex = static_cast<GlTexture*>(handle);
+    if (tex->owned && tex->id) forgetTextureBytes(tex->id);
     if (gContextAlive && tex->owned && tex->id) glDeleteTextures(1, &tex->id);
     delete tex;
 }
@@ -103,6 +116,10 @@ GLuint makeTexture(const std::uint8_t* rgba, int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    forgetTextureBytes(id);
+    const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    gTextureBytes[id] = bytes;
+    gTextureBytesTotal += bytes;
     return id;
 }
 
@@ -111,6 +128,10 @@ unsigned char toByte(float v) {
 }
 
 }  // namespace
+
+std::size_t GlRenderer::textureBytes() {
+    return gTextureBytesTotal;
+}
 
 GlRenderer::GlRenderer(std::filesystem::path placeholderRoot)
     : placeholderRoot_(std::move(placeholderRoot)) {}
@@ -122,6 +143,7 @@ GlRenderer::~GlRenderer() {
     GLuint buffers[2] = {vbo_, ibo_};
     glDeleteBuffers(2, buffers);
     GLuint textures[3] = {whiteTexture_, checkerTexture_, particleTexture_};
+    for (GLuint id : textures) forgetTextureBytes(id);
     glDeleteTextures(3, textures);
 }
 
@@ -263,8 +285,9 @@ unsigned GlRenderer::textureFor(Texture* texture) {
     if (texture->backendHandle) return static_cast<GlTexture*>(texture->backendHandle)->id;
 #ifndef NDEBUG
     if (loadedScene_ && lateReported_.insert(texture->path()).second)
-        reportWarning("picture " + texture->path() +
-                      " was first asked for after its screen was loaded: decoded while drawing");
+        reportWarning("picture " + texture->path() + " was first asked for after the first frame of " +
+                      loadedScene_->screenName() +
+                      ": decoded while drawing (ask for it while the screen is built)");
 #endif
     adopt(texture, loadTexture(texture));
     return static_cast<GlTexture*>(texture->backendHandle)->id;

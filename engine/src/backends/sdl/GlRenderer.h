@@ -46,6 +46,9 @@ public:
     // that art and hit boxes can be seen to agree.
     void setShowHitBoxes(bool show) { showHitBoxes_ = show; }
 
+    // Bytes of pixels handed to GL and not yet deleted (a software GL keeps them in the heap).
+    static std::size_t textureBytes();
+
     int drawCalls() const { return drawCalls_; }
     int quads() const { return quads_; }
     // Scenes drawn in the last frame (the measuring code watches for a new one).

@@ -5,6 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
 
 #include "engine/Log.h"
 #include "engine/SoundFile.h"
@@ -13,11 +21,104 @@ namespace eng {
 
 namespace {
 constexpr int kChannels = 32;
+
+// Closing a sound device waits for its last buffer to play out and for the sound server, tens of
+// milliseconds the game's exit need not spend: the device is closed on a thread of its own, and
+// the next opening waits for it. The state is never freed, as that thread may outlive `main`.
+struct DeviceClosing {
+    std::mutex mutex;
+    std::condition_variable closed;
+    bool closing = false;
+};
+
+DeviceClosing& deviceClosing() {
+    static auto* state = new DeviceClosing;
+    return *state;
 }
+
+void waitForDeviceClosed() {
+    auto& state = deviceClosing();
+    std::unique_lock lock(state.mutex);
+    state.closed.wait(lock, [&] { return !state.closing; });
+}
+
+// Nothing is playing any more (every channel and the music halted, their data freed): the mixer's
+// callback only mixes silence from the mixer's own state until the device stops.
+void closeDeviceInBackground() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A web page without shared memory has this one thread, and its closing does not wait.
+    Mix_CloseAudio();
+    Mix_Quit();
+#else
+    auto& state = deviceClosing();
+    {
+        std::lock_guard lock(state.mutex);
+        state.closing = true;
+    }
+    std::thread([&state] {
+        Mix_CloseAudio();
+        Mix_Quit();
+        {
+            std::lock_guard lock(state.mutex);
+            state.closing = false;
+        }
+        state.closed.notify_all();
+    }).detach();
+#endif
+}
+
+#if defined(__linux__) && !defined(__ANDROID__)
+bool nonEmptyVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+bool pathExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+#endif
+
+// Whether any sound output can exist: asking SDL when none does probes every driver it knows, a
+// noticeable part of the start-up. Only where the places to look are known for sure (Linux);
+// elsewhere, and whenever a driver is named, SDL is asked.
+bool soundOutputMayExist() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (nonEmptyVariable("SDL_AUDIODRIVER") || nonEmptyVariable("AUDIODEV") ||
+        nonEmptyVariable("PULSE_SERVER") || nonEmptyVariable("PIPEWIRE_REMOTE") ||
+        nonEmptyVariable("JACK_DEFAULT_SERVER"))
+        return true;
+    std::vector<std::filesystem::path> runtimeDirs{"/run/user/" + std::to_string(getuid())};
+    if (nonEmptyVariable("XDG_RUNTIME_DIR"))
+        runtimeDirs.insert(runtimeDirs.begin(), std::getenv("XDG_RUNTIME_DIR"));
+    for (const auto& dir : runtimeDirs) {
+        if (pathExists(dir / "pulse/native") || pathExists(dir / "pipewire-0")) return true;
+    }
+    // A system-wide sound server, a sound card (ALSA, OSS), a JACK server.
+    if (pathExists("/run/pulse/native") || pathExists("/var/run/pulse/native") || pathExists("/dev/dsp"))
+        return true;
+    std::error_code ec;
+    if (std::filesystem::directory_iterator cards("/dev/snd", ec);
+        !ec && cards != std::filesystem::directory_iterator())
+        return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", ec)) {
+        if (entry.path().filename().string().rfind("jack", 0) == 0) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+}  // namespace
 
 SdlMixerAudio::SdlMixerAudio(std::vector<std::filesystem::path> assetRoots)
     : assetRoots_(std::move(assetRoots)) {
     std::erase_if(assetRoots_, [](const std::filesystem::path& root) { return root.empty(); });
+    if (!soundOutputMayExist()) {
+        reportError("no sound device (no sound server and no sound card found): the game goes on silently");
+        return;
+    }
+    waitForDeviceClosed();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reportError(std::string("no sound device (") + SDL_GetError() + "): the game goes on silently");
         return;
@@ -176,10 +277,15 @@ void SdlMixerAudio::end() {
         if (chunk) Mix_FreeChunk(chunk);
     }
     chunks_.clear();
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The audio subsystem stays up for the process (SDL_Quit ends it); only the device goes.
+    closeDeviceInBackground();
     device_ = false;
+}
+
+bool soundDeviceClosing() {
+    auto& state = deviceClosing();
+    std::lock_guard lock(state.mutex);
+    return state.closing;
 }
 
 }  // namespace eng
@@ -196,6 +302,7 @@ constexpr int kDecoderChannels = 2;
 bool openSoundDecoder(std::string* error) {
     static std::string failure;
     static const bool opened = [] {
+        waitForDeviceClosed();
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             failure = SDL_GetError();

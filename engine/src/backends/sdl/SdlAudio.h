@@ -54,4 +54,8 @@ private:
     unsigned nextId_ = 1;
 };
 
+// True while a device ended by `SdlMixerAudio::end` is still closing on its own thread: SDL's
+// audio must not be shut down meanwhile (quit video and events alone).
+bool soundDeviceClosing();
+
 }  // namespace eng

@@ -16,6 +16,10 @@
 #include <sstream>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "backends/sdl/GlRenderer.h"
 #include "backends/sdl/ImageIo.h"
 #include "backends/sdl/SdlAudio.h"
@@ -50,12 +54,11 @@ double wallMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The program's start, near enough: libraries are initialised before `main`.
+const double gProgramStartMs = wallMs();
+
 std::string sceneName(Scene* scene) {
-    if (!scene) return "(none)";
-    for (const auto& child : scene->getChildren()) {
-        if (auto* layer = dynamic_cast<Layer*>(child.get())) return layer->className();
-    }
-    return scene->kindName();
+    return scene ? scene->screenName() : "(none)";
 }
 
 // The window's view: its frame size follows the window's drawable size.
@@ -136,6 +139,7 @@ SdlPlatform::SdlPlatform(Options options) : impl_(std::make_unique<Impl>()), opt
 }
 
 SdlPlatform::~SdlPlatform() {
+    const double exitStartMs = wallMs();
     auto* director = Director::getInstance();
     director->setRenderer(nullptr);
     // Scenes and textures go while the GL context still exists, so their GL names are freed.
@@ -149,7 +153,16 @@ SdlPlatform::~SdlPlatform() {
     impl_->renderer.reset();
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
-    if (impl_->videoStarted) SDL_Quit();
+    if (impl_->videoStarted) {
+        // The sound device may still be closing: the exit does not wait for it.
+        if (soundDeviceClosing()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        } else {
+            SDL_Quit();
+        }
+    }
+    if (options_.measure)
+        std::printf("exit (sound, scenes, pictures, window): %.3f ms\n", wallMs() - exitStartMs);
 }
 
 std::string SdlPlatform::noDisplayHelp(const std::string& error) {
@@ -484,6 +497,13 @@ bool SdlPlatform::step() {
             stats_.switches.push_back({sceneName(now), std::max({impl_->previousFrameMs, frameMs})});
         }
         impl_->previousFrameMs = frameMs;
+#ifdef __GLIBC__
+        const struct mallinfo2 heap = mallinfo2();
+        const std::size_t inUse = heap.uordblks + heap.hblkhd;
+        stats_.peakHeapBytes = std::max(stats_.peakHeapBytes, inUse);
+        stats_.peakOwnHeapBytes =
+            std::max(stats_.peakOwnHeapBytes, inUse - std::min(inUse, GlRenderer::textureBytes()));
+#endif
     }
 
     if (Scene* now = impl_->renderer->lastScene(); !options_.sceneShots.empty() && now && now != before) {
@@ -528,6 +548,10 @@ bool SdlPlatform::step() {
         }
     }
     SDL_GL_SwapWindow(impl_->window);
+    if (options_.measure && stats_.startupMs < 0.0) {
+        glFinish();  // the first frame is on the screen, not only queued
+        stats_.startupMs = wallMs() - gProgramStartMs;
+    }
     if (afterFrame_) afterFrame_();
     return !director->isEnded() && !impl_->quit;
 }
@@ -625,7 +649,12 @@ std::string SdlPlatform::statsReport() const {
         worst = std::max(worst, sw.ms);
     }
     if (!s.switches.empty()) out << "longest scene switch: " << worst << " ms\n";
+    if (s.startupMs >= 0.0) out << "start-up to the first frame on the screen: " << s.startupMs << " ms\n";
     out << "peak memory (VmHWM): " << peakResidentKb() << " kB\n";
+    if (s.peakHeapBytes > 0)
+        out << "peak heap in use: " << s.peakHeapBytes / 1024
+            << " kB; the game's own (less the pictures handed to GL): " << s.peakOwnHeapBytes / 1024
+            << " kB\n";
     return out.str();
 }
 

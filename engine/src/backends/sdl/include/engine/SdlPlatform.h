@@ -45,6 +45,10 @@ struct SdlFrameStats {
         double ms = 0.0;  // from the scene's start to the end of its first drawn frame (wall clock)
     };
     std::vector<Switch> switches;
+    double startupMs = -1.0;  // from the program's start to its first frame on the screen
+    // The most heap in use at the end of a frame, and the most of it that is the game's own: the
+    // heap less the pixels handed to GL (which a software GL keeps there).
+    std::size_t peakHeapBytes = 0, peakOwnHeapBytes = 0;
 };
 
 // What a window event became for the game, as it is queued: touch 0 (the left mouse button), the
