@@ -40,7 +40,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normalPicture, const std
     return item;
 }
 
-std::string MenuItemImage::picturePath() const {
+const std::string& MenuItemImage::picturePath() const {
     return (selected_ && pressed_) ? pressed_->picturePath() : normal_->picturePath();
 }
 
@@ -74,9 +74,9 @@ MenuItemToggle* MenuItemToggle::create(std::initializer_list<MenuItem*> items, M
     return t;
 }
 
-std::string MenuItemToggle::picturePath() const {
+const std::string& MenuItemToggle::picturePath() const {
     MenuItem* item = getSelectedItem();
-    return item ? item->picturePath() : std::string();
+    return item ? item->picturePath() : noPicture();
 }
 
 MenuItem* MenuItemToggle::getSelectedItem() const {

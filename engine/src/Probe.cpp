@@ -93,7 +93,7 @@ std::string formatNumber(double value) {
 namespace {
 void dumpLine(std::ostream& out, Node* n, int depth) {
     out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << n->kindName();
-    const std::string pic = n->picturePath();
+    const std::string& pic = n->picturePath();
     if (!pic.empty()) out << " pic=" << pic;
     out << " pos=(" << formatNumber(n->getPositionX()) << ',' << formatNumber(n->getPositionY()) << ')'
         << " z=" << n->getLocalZOrder() << " tag=" << n->getTag() << " vis=" << (n->isVisible() ? 1 : 0)

@@ -48,8 +48,8 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     return s;
 }
 
-std::string Sprite::picturePath() const {
-    return texture_ ? texture_->path() : std::string();
+const std::string& Sprite::picturePath() const {
+    return texture_ ? texture_->path() : noPicture();
 }
 
 void Sprite::initWithFile(const std::string& picturePath) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <unordered_set>
@@ -109,25 +110,30 @@ const std::unordered_set<std::string>& picturesLookedFor() {
     return pictures;
 }
 
-// Their folders: most pictures on a screen are in none of them, and are passed over at once.
-const std::vector<std::string>& foldersLookedIn() {
-    static const std::vector<std::string> folders = [] {
-        std::vector<std::string> all;
-        for (const std::string& picture : picturesLookedFor()) {
-            std::string folder = picture.substr(0, picture.rfind('/') + 1);
-            if (std::find(all.begin(), all.end(), folder) == all.end()) all.push_back(std::move(folder));
-        }
+// A cheap first test of a node's picture before the set is asked: its length and last eight
+// characters, which every picture looked for has apart from the screen's hundred others.
+std::uint64_t tailKey(const std::string& picture) {
+    std::uint64_t tail = 0;
+    const std::size_t n = std::min<std::size_t>(picture.size(), sizeof tail);
+    std::memcpy(&tail, picture.data() + picture.size() - n, n);
+    return tail ^ (static_cast<std::uint64_t>(picture.size()) << 56);
+}
+const std::vector<std::uint64_t>& tailKeysLookedFor() {
+    static const std::vector<std::uint64_t> keys = [] {
+        std::vector<std::uint64_t> all;
+        for (const std::string& picture : picturesLookedFor()) all.push_back(tailKey(picture));
+        std::sort(all.begin(), all.end());
+        all.erase(std::unique(all.begin(), all.end()), all.end());
         return all;
     }();
-    return folders;
+    return keys;
+}
+bool mayBeLookedFor(const std::string& picture) {
+    const auto& keys = tailKeysLookedFor();
+    return std::binary_search(keys.begin(), keys.end(), tailKey(picture));
 }
 
-bool inFolderLookedIn(std::string_view picture) {
-    const std::string_view folder = picture.substr(0, picture.rfind('/') + 1);
-    return std::any_of(foldersLookedIn().begin(), foldersLookedIn().end(),
-                       [folder](const std::string& f) { return folder == f; });
-}
-
+// Their folders: most pictures on a screen are in none of them, and are passed over at once.
 }  // namespace
 
 // One walk over the running scene a frame, in drawing order, for all the pictures looked for.
@@ -138,9 +144,9 @@ void ScreenReader::indexPictures() {
         const auto& children = node->getChildren();
         std::size_t i = 0;
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) self(self, children[i].get());
-        std::string picture = node->picturePath();
-        if (!picture.empty() && inFolderLookedIn(picture) && wanted.contains(picture))
-            pictures_[std::move(picture)].push_back(node);
+        const std::string& picture = node->picturePath();
+        if (!picture.empty() && mayBeLookedFor(picture) && wanted.contains(picture))
+            pictures_[picture].push_back(node);
         if (eng::Node* stencil = node->getStencil()) self(self, stencil);
         for (; i < children.size(); ++i) self(self, children[i].get());
     };

@@ -42,7 +42,7 @@ public:
     // Anchor (0.5, 0.5), the size of the normal picture. The pictures are child sprites.
     static MenuItemImage* create(const std::string& normalPicture, const std::string& pressedPicture,
                                  MenuCallback callback = {});
-    std::string picturePath() const override;
+    const std::string& picturePath() const override;
     Sprite* getNormalImage() const { return normal_; }
     Sprite* getSelectedImage() const { return pressed_; }
     void selected() override;
@@ -59,7 +59,7 @@ class MenuItemToggle : public MenuItem {
 public:
     // Items are the states in order; state 0 first.
     static MenuItemToggle* create(std::initializer_list<MenuItem*> items, MenuCallback callback = {});
-    std::string picturePath() const override;
+    const std::string& picturePath() const override;
     void setSelectedIndex(int index);
     int getSelectedIndex() const { return index_; }
     MenuItem* getSelectedItem() const;

@@ -38,8 +38,13 @@ public:
 
     // The engine class name, as the simulator's dump prints it ("Node", "Sprite", ...).
     virtual const char* kindName() const { return "Node"; }
-    // The picture the node shows ("" for nodes that show none).
-    virtual std::string picturePath() const { return {}; }
+    // The picture the node shows ("" for nodes that show none); valid while the node keeps it.
+    virtual const std::string& picturePath() const { return noPicture(); }
+    // The "" that nodes showing no picture give.
+    static const std::string& noPicture() {
+        static const std::string none;
+        return none;
+    }
 
     // --- transform properties
     void setPosition(Vec2 p);

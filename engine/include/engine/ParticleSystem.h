@@ -24,7 +24,7 @@ public:
     static ParticleSystem* create(int totalParticles);
 
     const char* kindName() const override { return "ParticleSystem"; }
-    std::string picturePath() const override { return texture_ ? texture_->path() : std::string(); }
+    const std::string& picturePath() const override { return texture_ ? texture_->path() : noPicture(); }
 
     struct Particle {
         Vec2 position;

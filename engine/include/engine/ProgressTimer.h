@@ -10,7 +10,7 @@ class ProgressTimer : public Node {
 public:
     static ProgressTimer* create(Sprite* sprite);
     const char* kindName() const override { return "ProgressTimer"; }
-    std::string picturePath() const override { return sprite_ ? sprite_->picturePath() : std::string(); }
+    const std::string& picturePath() const override { return sprite_ ? sprite_->picturePath() : noPicture(); }
 
     Sprite* getSprite() const { return sprite_.get(); }
     void setPercentage(float percentage);

@@ -52,7 +52,7 @@ public:
     static Sprite* create();  // empty
 
     const char* kindName() const override { return "Sprite"; }
-    std::string picturePath() const override;
+    const std::string& picturePath() const override;
 
     // Re-initialises from another picture: texture and content size change; position, scale,
     // rotation, z-order, tag, visibility and opacity stay.
