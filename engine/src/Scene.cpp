@@ -24,7 +24,7 @@ Scene* Scene::create() {
     return autoreleased(new Scene());
 }
 
-Scene::Scene() {
+Scene::Scene() : Node(NodeKind::Scene) {
     contentSize_ = Director::getInstance()->getVisibleSize();
 }
 
@@ -50,7 +50,9 @@ Layer* Layer::create() {
     return autoreleased(new Layer());
 }
 
-Layer::Layer() {
+Layer::Layer() : Layer(NodeKind::Plain) {}
+
+Layer::Layer(NodeKind kind) : Node(kind) {
     contentSize_ = Director::getInstance()->getVisibleSize();
 }
 

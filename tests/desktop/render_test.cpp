@@ -247,10 +247,11 @@ TEST_F(RenderTest, Render_BatchesSpritesOfOneTexture) {
     frame();
     EXPECT_EQ(platform_->lastQuads(), 300);
     EXPECT_EQ(platform_->lastDrawCalls(), 1);
-    // Alternating pictures break the batch at every change.
+    // Alternating pictures share a texture once packed: still one call.
     for (int i = 0; i < 10; ++i) sprite(i % 2 ? red : green, {800, float(20 + i * 20)}, scene);
     frame();
-    EXPECT_EQ(platform_->lastDrawCalls(), 11);
+    EXPECT_EQ(platform_->lastQuads(), 310);
+    EXPECT_EQ(platform_->lastDrawCalls(), 1);
 }
 
 TEST_F(RenderTest, Render_MissingPictureDrawsACheckerAndIsReportedOnce) {

@@ -31,6 +31,7 @@ public:
 
 protected:
     Layer();
+    explicit Layer(NodeKind kind);
 };
 
 class LayerColor : public Layer {
@@ -40,7 +41,7 @@ public:
     const char* kindName() const override { return "LayerColor"; }
 
 protected:
-    LayerColor() = default;
+    LayerColor() : Layer(NodeKind::LayerColor) {}
 };
 
 }  // namespace eng
