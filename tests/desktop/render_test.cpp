@@ -252,6 +252,11 @@ TEST_F(RenderTest, Render_BatchesSpritesOfOneTexture) {
     frame();
     EXPECT_EQ(platform_->lastQuads(), 310);
     EXPECT_EQ(platform_->lastDrawCalls(), 1);
+    // A change of blend ends the run; the next normal sprite starts another.
+    sprite(red, {900, 20}, scene)->setAdditive(true);
+    sprite(green, {900, 60}, scene);
+    frame();
+    EXPECT_EQ(platform_->lastDrawCalls(), 3);
 }
 
 TEST_F(RenderTest, Render_MissingPictureDrawsACheckerAndIsReportedOnce) {

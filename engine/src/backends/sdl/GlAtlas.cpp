@@ -74,8 +74,8 @@ GlPicture GlAtlas::upload(const std::uint8_t* rgba, int width, int height, Page*
     *pageOut = nullptr;
     const int w = width + 2 * kPadding, h = height + 2 * kPadding;
     // Large pictures would leave most of a page to the small ones: they keep a texture of their own.
-    const bool packs =
-        w <= side_ && h <= side_ && static_cast<long>(w) * h <= static_cast<long>(side_) * side_ / 2;
+    const bool packs = packing_ && w <= side_ && h <= side_ &&
+                       static_cast<long>(w) * h <= static_cast<long>(side_) * side_ / 2;
     if (!packs) return GlPicture{makeGlTexture(rgba, width, height), 0.f, 0.f, 1.f, 1.f};
 
     int x = 0, y = 0;

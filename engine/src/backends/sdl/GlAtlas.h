@@ -42,6 +42,8 @@ public:
     GlAtlas& operator=(const GlAtlas&) = delete;
     ~GlAtlas();
 
+    // Off: every picture gets a texture of its own.
+    void setPacking(bool on) { packing_ = on; }
     // Reads the GL limits; called once the context exists.
     void init();
     // Uploads `rgba` (rows from the top): onto a page, returned through `page`, or onto a texture of
@@ -61,6 +63,7 @@ private:
     Page& newPage();
 
     int side_ = kPageSide;
+    bool packing_ = true;
     std::list<Page> pages_;
 };
 

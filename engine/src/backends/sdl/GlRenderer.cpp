@@ -39,26 +39,53 @@ const char* kVertexShader = R"(
 attribute vec2 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
+attribute float a_unit;
 uniform vec4 u_proj;
 varying vec2 v_uv;
 varying vec4 v_color;
+varying float v_unit;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_unit = a_unit;
     gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
 }
 )";
 
+// Each quad names the texture unit its picture is bound to. Coordinates on a shared texture need
+// full precision where the GPU has it (a page is thousands of texels across).
 const char* kFragmentShader = R"(
 #ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
 precision mediump float;
+#endif
 #endif
 varying vec2 v_uv;
 varying vec4 v_color;
-uniform sampler2D u_tex;
+varying float v_unit;
+uniform sampler2D u_tex0;
+uniform sampler2D u_tex1;
+uniform sampler2D u_tex2;
+uniform sampler2D u_tex3;
+uniform sampler2D u_tex4;
+uniform sampler2D u_tex5;
+uniform sampler2D u_tex6;
+uniform sampler2D u_tex7;
 uniform float u_alphaThreshold;
+vec4 picture() {
+    if (v_unit < 0.5) return texture2D(u_tex0, v_uv);
+    if (v_unit < 1.5) return texture2D(u_tex1, v_uv);
+    if (v_unit < 2.5) return texture2D(u_tex2, v_uv);
+    if (v_unit < 3.5) return texture2D(u_tex3, v_uv);
+    if (v_unit < 4.5) return texture2D(u_tex4, v_uv);
+    if (v_unit < 5.5) return texture2D(u_tex5, v_uv);
+    if (v_unit < 6.5) return texture2D(u_tex6, v_uv);
+    return texture2D(u_tex7, v_uv);
+}
 void main() {
-    vec4 c = texture2D(u_tex, v_uv) * v_color;
+    vec4 c = picture() * v_color;
     if (c.a <= u_alphaThreshold) discard;
     gl_FragColor = c;
 }
@@ -143,6 +170,7 @@ bool GlRenderer::init() {
     glBindAttribLocation(program_, attrPos_, "a_pos");
     glBindAttribLocation(program_, attrUv_, "a_uv");
     glBindAttribLocation(program_, attrColor_, "a_color");
+    glBindAttribLocation(program_, attrUnit_, "a_unit");
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -155,7 +183,9 @@ bool GlRenderer::init() {
         return false;
     }
     locProj_ = glGetUniformLocation(program_, "u_proj");
-    locTex_ = glGetUniformLocation(program_, "u_tex");
+    glUseProgram(program_);
+    for (int unit = 0; unit < kTextureUnits; ++unit)
+        glUniform1i(glGetUniformLocation(program_, ("u_tex" + std::to_string(unit)).c_str()), unit);
     locThreshold_ = glGetUniformLocation(program_, "u_alphaThreshold");
 
     glGenBuffers(1, &vbo_);
@@ -733,23 +763,49 @@ void GlRenderer::drawClipRect(ClippingRectangleNode* clip, const Transform& worl
 
 void GlRenderer::pushQuad(const BatchKey& key, const GlPicture& picture, const Vec2 corners[4], float u0,
                           float v0, float u1, float v1, const unsigned char rgba[4]) {
-    const auto quad = static_cast<std::uint32_t>(vertices_.size() / 4);
-    if (!haveBatch_ || !(commands_.back().key == key) || commands_.back().quadCount >= kMaxQuadsPerDraw) {
-        Command draw;
-        draw.key = key;
-        draw.firstQuad = quad;
-        commands_.push_back(draw);
-        haveBatch_ = true;
+    // The run goes on while blend and alpha test stay and its textures fit the units.
+    Command* draw = haveBatch_ ? &commands_.back() : nullptr;
+    int unit = -1;
+    if (draw && draw->blend == key.blend && draw->alphaThreshold == key.alphaThreshold &&
+        draw->quadCount < kMaxQuadsPerDraw) {
+        for (int i = 0; i < draw->textureCount && unit < 0; ++i) {
+            if (draw->textures[i] == key.texture) unit = i;
+        }
+        if (unit < 0 && draw->textureCount < unitsPerDraw_) {
+            unit = draw->textureCount++;
+            draw->textures[unit] = key.texture;
+        }
     }
-    ++commands_.back().quadCount;
+    if (unit < 0) {
+        Command run;
+        run.blend = key.blend;
+        run.alphaThreshold = key.alphaThreshold;
+        run.textures[0] = key.texture;
+        run.textureCount = 1;
+        run.firstQuad = static_cast<std::uint32_t>(vertices_.size() / 4);
+        commands_.push_back(run);
+        draw = &commands_.back();
+        haveBatch_ = true;
+        unit = 0;
+    }
+    ++draw->quadCount;
     // From the picture's own texture space to where it lies on its (maybe shared) texture.
     const float su0 = picture.u0 + u0 * picture.uSpan, su1 = picture.u0 + u1 * picture.uSpan;
     const float sv0 = picture.v0 + v0 * picture.vSpan, sv1 = picture.v0 + v1 * picture.vSpan;
     const float us[4] = {su0, su1, su1, su0};
     const float vs[4] = {sv0, sv0, sv1, sv1};
+    const auto unitByte = static_cast<unsigned char>(unit);
     for (int k = 0; k < 4; ++k) {
-        vertices_.push_back(
-            Vertex{corners[k].x, corners[k].y, us[k], vs[k], rgba[0], rgba[1], rgba[2], rgba[3]});
+        vertices_.push_back(Vertex{corners[k].x,
+                                   corners[k].y,
+                                   us[k],
+                                   vs[k],
+                                   rgba[0],
+                                   rgba[1],
+                                   rgba[2],
+                                   rgba[3],
+                                   unitByte,
+                                   {0, 0, 0}});
     }
     ++quads_;
 }
@@ -778,29 +834,39 @@ void GlRenderer::submit() {
 
     glUseProgram(program_);
     glUniform4f(locProj_, 2.f / kDesignWidth, 2.f / designHeight_, -1.f, -1.f);
-    glUniform1i(locTex_, 0);
-    glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glEnableVertexAttribArray(attrPos_);
     glEnableVertexAttribArray(attrUv_);
     glEnableVertexAttribArray(attrColor_);
+    glEnableVertexAttribArray(attrUnit_);
     if (vertices_.empty()) return;
     // The whole frame's quads in one upload; each draw call points the attributes at its own run.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    std::optional<BatchKey> bound;
+    // What is bound now, so that a run changes only what differs from the one before.
+    constexpr unsigned kUnknown = ~0u;
+    unsigned boundTextures[kTextureUnits];
+    std::fill(boundTextures, boundTextures + kTextureUnits, kUnknown);
+    std::optional<Blend> boundBlend;
+    std::optional<float> boundThreshold;
     for (const Command& command : commands_) {
         switch (command.op) {
             case Command::Op::Draw: {
-                const BatchKey& key = command.key;
-                if (!bound || bound->texture != key.texture) glBindTexture(GL_TEXTURE_2D, key.texture);
-                if (!bound || bound->blend != key.blend)
-                    glBlendFunc(GL_SRC_ALPHA, key.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-                if (!bound || bound->alphaThreshold != key.alphaThreshold)
-                    glUniform1f(locThreshold_, key.alphaThreshold);
-                bound = key;
+                for (int unit = 0; unit < command.textureCount; ++unit) {
+                    if (boundTextures[unit] == command.textures[unit]) continue;
+                    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                    glBindTexture(GL_TEXTURE_2D, command.textures[unit]);
+                    boundTextures[unit] = command.textures[unit];
+                }
+                if (boundBlend != command.blend)
+                    glBlendFunc(GL_SRC_ALPHA,
+                                command.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+                if (boundThreshold != command.alphaThreshold)
+                    glUniform1f(locThreshold_, command.alphaThreshold);
+                boundBlend = command.blend;
+                boundThreshold = command.alphaThreshold;
                 const std::size_t base = static_cast<std::size_t>(command.firstQuad) * 4 * sizeof(Vertex);
                 glVertexAttribPointer(attrPos_, 2, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
@@ -808,6 +874,8 @@ void GlRenderer::submit() {
                                       reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
                 glVertexAttribPointer(attrColor_, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                       reinterpret_cast<const void*>(base + offsetof(Vertex, r)));
+                glVertexAttribPointer(attrUnit_, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, unit)));
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.quadCount * 6), GL_UNSIGNED_SHORT,
                                nullptr);
                 ++drawCalls_;

@@ -37,6 +37,11 @@ public:
     ~GlRenderer() override;
     // Needs a current GL context; false (reported) when the shaders do not build.
     bool init();
+    // Before init: off, every picture gets a texture of its own and a draw call samples one texture.
+    void setPacking(bool on) {
+        atlas_.setPacking(on);
+        unitsPerDraw_ = on ? kTextureUnits : 1;
+    }
     // The GL context is going away: textures still alive forget their GL names without touching GL.
     void contextLost();
 
@@ -58,9 +63,12 @@ public:
     Scene* lastScene() const { return lastScene_; }
 
 private:
+    // Textures one draw call can sample (GL ES 2 guarantees eight units), each quad naming its own.
+    static constexpr int kTextureUnits = 8;
     struct Vertex {
         float x, y, u, v;
         unsigned char r, g, b, a;
+        unsigned char unit, unused[3];
     };
     enum class Blend { Alpha, Additive };
     // A picture's place on the GPU, kept by its engine texture.
@@ -80,7 +88,11 @@ private:
     struct Command {
         enum class Op : std::uint8_t { Draw, StencilWrite, StencilTest, StencilOff, Scissor, ScissorOff };
         Op op = Op::Draw;
-        BatchKey key;
+        // Draw: the blend and alpha test of the run, and the textures its quads sample, by unit.
+        Blend blend = Blend::Alpha;
+        float alphaThreshold = -1.f;
+        unsigned textures[kTextureUnits] = {};
+        int textureCount = 0;
         std::uint32_t firstQuad = 0, quadCount = 0;
         // StencilWrite: this level's bit, the reference and mask of the enclosing levels.
         // StencilTest: the reference and the mask to pass.
@@ -134,8 +146,9 @@ private:
     int fbWidth_ = 1136, fbHeight_ = 640;
     float designHeight_ = 640.f;
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
-    int locProj_ = -1, locTex_ = -1, locThreshold_ = -1;
-    int attrPos_ = 0, attrUv_ = 1, attrColor_ = 2;
+    int locProj_ = -1, locThreshold_ = -1;
+    int unitsPerDraw_ = kTextureUnits;
+    int attrPos_ = 0, attrUv_ = 1, attrColor_ = 2, attrUnit_ = 3;
     GlAtlas atlas_;
     // Drawn without a picture file: plain white (colour quads), the checker pattern (a picture with
     // nothing to draw) and the soft dot of particle systems without a picture.
