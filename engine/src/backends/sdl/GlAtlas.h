@@ -35,7 +35,7 @@ public:
     // Pixels of copied edge around each packed picture.
     static constexpr int kPadding = 2;
     // The side of a page in pixels (smaller when the GL limit is smaller).
-    static constexpr int kPageSide = 2048;
+    static constexpr int kPageSide = 1024;
 
     GlAtlas() = default;
     GlAtlas(const GlAtlas&) = delete;
