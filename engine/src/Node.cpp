@@ -27,6 +27,8 @@ Node* Node::create() {
 
 Node::Node() = default;
 
+Node::Node(NodeKind kind) : kind_(kind) {}
+
 Node::~Node() {
     if constexpr (kLifetimeChecks) lifetime_check::nodeDestroyed(this);
     for (auto& a : actions_) a->finished = true;
@@ -159,7 +161,7 @@ Node* Node::getChildByTag(int tag) const {
 Scene* Node::getScene() const {
     const Node* n = this;
     while (n->parent_) n = n->parent_;
-    return dynamic_cast<Scene*>(const_cast<Node*>(n));
+    return n->kind_ == NodeKind::Scene ? static_cast<Scene*>(const_cast<Node*>(n)) : nullptr;
 }
 
 bool Node::isRunning() const {

@@ -31,7 +31,7 @@ std::string Scene::screenName() const {
     return kindName();
 }
 
-Scene::Scene() {
+Scene::Scene() : Node(NodeKind::Scene) {
     contentSize_ = Director::getInstance()->getVisibleSize();
 }
 
@@ -57,7 +57,9 @@ Layer* Layer::create() {
     return autoreleased(new Layer());
 }
 
-Layer::Layer() {
+Layer::Layer() : Layer(NodeKind::Plain) {}
+
+Layer::Layer(NodeKind kind) : Node(kind) {
     contentSize_ = Director::getInstance()->getVisibleSize();
 }
 

@@ -22,7 +22,7 @@ Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float dela
     return a;
 }
 
-Sprite::Sprite() {
+Sprite::Sprite() : Node(NodeKind::Sprite) {
     anchor_ = {0.5f, 0.5f};
 }
 

@@ -247,10 +247,42 @@ TEST_F(RenderTest, Render_BatchesSpritesOfOneTexture) {
     frame();
     EXPECT_EQ(platform_->lastQuads(), 300);
     EXPECT_EQ(platform_->lastDrawCalls(), 1);
-    // Alternating pictures break the batch at every change.
+    // Alternating pictures share a texture once packed: still one call.
     for (int i = 0; i < 10; ++i) sprite(i % 2 ? red : green, {800, float(20 + i * 20)}, scene);
     frame();
-    EXPECT_EQ(platform_->lastDrawCalls(), 11);
+    EXPECT_EQ(platform_->lastQuads(), 310);
+    EXPECT_EQ(platform_->lastDrawCalls(), 1);
+    // A change of blend ends the run; the next normal sprite starts another.
+    sprite(red, {900, 20}, scene)->setAdditive(true);
+    sprite(green, {900, 60}, scene);
+    frame();
+    EXPECT_EQ(platform_->lastDrawCalls(), 3);
+}
+
+// Pictures packed side by side on one texture, magnified so that filtering reaches past their
+// edges: each edge still shows only its own picture's colour.
+TEST_F(RenderTest, Render_PackedPicturesDoNotBleedIntoEachOther) {
+    openWindow();
+    const std::string red = solid("edge-red", kRed, 16, 16), green = solid("edge-green", kGreen, 16, 16),
+                      blue = solid("edge-blue", kBlue, 16, 16);
+    auto* scene = runScene();
+    const struct {
+        const std::string* picture;
+        Rgb colour;
+        float x;
+    } cases[] = {{&red, kRed, 200}, {&green, kGreen, 500}, {&blue, kBlue, 800}};
+    for (const auto& c : cases) sprite(*c.picture, {c.x, 300}, scene)->setScale(12.f);
+    frame();
+    EXPECT_EQ(platform_->lastDrawCalls(), 1);
+    constexpr float kInside = 95.5f;  // half of 16 x 12, less half a pixel
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "picture at x " << c.x);
+        for (const eng::Vec2 edge :
+             {eng::Vec2{-kInside, 0}, eng::Vec2{kInside, 0}, eng::Vec2{0, -kInside}, eng::Vec2{0, kInside}}) {
+            EXPECT_TRUE(near(pixel(c.x + edge.x, 300 + edge.y), c.colour, 2))
+                << pixel(c.x + edge.x, 300 + edge.y) << " at offset " << edge.x << ", " << edge.y;
+        }
+    }
 }
 
 TEST_F(RenderTest, Render_MissingPictureDrawsACheckerAndIsReportedOnce) {

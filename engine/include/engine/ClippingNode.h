@@ -22,7 +22,7 @@ public:
     float getAlphaThreshold() const { return alphaThreshold_; }
 
 private:
-    ClippingNode() = default;
+    ClippingNode() : Node(NodeKind::ClippingNode) {}
     RefPtr<Node> stencil_;
     bool inverted_ = false;
     float alphaThreshold_ = 1.f;
@@ -39,7 +39,7 @@ public:
     bool isClippingEnabled() const { return enabled_; }
 
 private:
-    ClippingRectangleNode() = default;
+    ClippingRectangleNode() : Node(NodeKind::ClippingRectangle) {}
     Rect region_;
     bool enabled_ = true;
 };

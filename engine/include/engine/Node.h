@@ -31,10 +31,26 @@ class Action;
 class Scene;
 class EventListener;
 
+// What a node is drawn as. Code that treats kinds differently (the renderer, finding a node's
+// scene) switches on it instead of asking the type system per node and frame. A class drawn its
+// own way sets its kind in its constructor; subclasses keep their base's.
+enum class NodeKind : std::uint8_t {
+    Plain,
+    Scene,
+    LayerColor,
+    Sprite,
+    ProgressTimer,
+    ParticleSystem,
+    ClippingNode,
+    ClippingRectangle,
+};
+
 class Node : public Ref {
 public:
     static Node* create();
     ~Node() override;
+
+    NodeKind nodeKind() const { return kind_; }
 
     // The engine class name, as the simulator's dump prints it ("Node", "Sprite", ...).
     virtual const char* kindName() const { return "Node"; }
@@ -153,6 +169,7 @@ public:
 
 protected:
     Node();
+    explicit Node(NodeKind kind);
     // Per-frame simulation of special nodes (particles). Called by the scene after actions and
     // schedules.
     virtual void updateSelf(float dt) { (void)dt; }
@@ -174,6 +191,7 @@ protected:
     std::string name_;
 
 private:
+    NodeKind kind_ = NodeKind::Plain;
     friend class ClippingNode;
     // The scene advances its nodes once a frame.
     friend class Scene;

@@ -95,7 +95,7 @@ protected:
 private:
     struct Preset;
     static ParticleSystem* createFromPreset(const Preset& preset);
-    ParticleSystem() = default;
+    ParticleSystem() : Node(NodeKind::ParticleSystem) {}
     void emitOne();
 
     RefPtr<Texture> texture_;

@@ -23,7 +23,7 @@ public:
     Rect visibleRect() const;
 
 private:
-    ProgressTimer() = default;
+    ProgressTimer() : Node(NodeKind::ProgressTimer) {}
     RefPtr<Sprite> sprite_;
     float percentage_ = 0.f;
     Vec2 midpoint_{0.5f, 0.5f};

@@ -35,6 +35,7 @@ public:
 
 protected:
     Layer();
+    explicit Layer(NodeKind kind);
 };
 
 class LayerColor : public Layer {
@@ -44,7 +45,7 @@ public:
     const char* kindName() const override { return "LayerColor"; }
 
 protected:
-    LayerColor() = default;
+    LayerColor() : Layer(NodeKind::LayerColor) {}
 };
 
 }  // namespace eng

@@ -30,7 +30,8 @@ namespace eng {
 
 namespace {
 
-constexpr std::size_t kMaxQuadsPerBatch = 4096;
+// Quads in one draw call: as many as 16-bit indices reach (the vertex pointers move per call).
+constexpr std::size_t kMaxQuadsPerDraw = 16384;
 // Width of the hit-box outlines, in design units.
 constexpr float kHitBoxLine = 1.5f;
 
@@ -39,56 +40,62 @@ const char* kVertexShader = R"(
 attribute vec2 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_color;
+attribute float a_unit;
 uniform vec4 u_proj;
 varying vec2 v_uv;
 varying vec4 v_color;
+varying float v_unit;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_unit = a_unit;
     gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
 }
 )";
 
+// Each quad names the texture unit its picture is bound to. Coordinates on a shared texture need
+// full precision where the GPU has it (a page is thousands of texels across).
 const char* kFragmentShader = R"(
 #ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
 precision mediump float;
+#endif
 #endif
 varying vec2 v_uv;
 varying vec4 v_color;
-uniform sampler2D u_tex;
+varying float v_unit;
+uniform sampler2D u_tex0;
+uniform sampler2D u_tex1;
+uniform sampler2D u_tex2;
+uniform sampler2D u_tex3;
+uniform sampler2D u_tex4;
+uniform sampler2D u_tex5;
+uniform sampler2D u_tex6;
+uniform sampler2D u_tex7;
 uniform float u_alphaThreshold;
+vec4 picture() {
+    if (v_unit < 0.5) return texture2D(u_tex0, v_uv);
+    if (v_unit < 1.5) return texture2D(u_tex1, v_uv);
+    if (v_unit < 2.5) return texture2D(u_tex2, v_uv);
+    if (v_unit < 3.5) return texture2D(u_tex3, v_uv);
+    if (v_unit < 4.5) return texture2D(u_tex4, v_uv);
+    if (v_unit < 5.5) return texture2D(u_tex5, v_uv);
+    if (v_unit < 6.5) return texture2D(u_tex6, v_uv);
+    return texture2D(u_tex7, v_uv);
+}
 void main() {
-    vec4 c = texture2D(u_tex, v_uv) * v_color;
+    vec4 c = picture() * v_color;
     if (c.a <= u_alphaThreshold) discard;
     gl_FragColor = c;
 }
 )";
 
-// A GL texture owned by an engine texture; shared fallbacks are not deleted with it.
-struct GlTexture {
-    GLuint id = 0;
-    bool owned = true;
-};
-
 bool gContextAlive = false;
-
-// Bytes of pixels handed to GL, by texture name: what the GL driver holds for the game.
-std::map<GLuint, std::size_t> gTextureBytes;
-std::size_t gTextureBytesTotal = 0;
-
-void forgetTextureBytes(GLuint id) {
-    if (auto it = gTextureBytes.find(id); it != gTextureBytes.end()) {
-        gTextureBytesTotal -= it->second;
-        gTextureBytes.erase(it);
-    }
-}
-
-void releaseGlTexture(void* handle) {
-    auto* tex = static_cast<GlTexture*>(handle);
-    if (tex->owned && tex->id) forgetTextureBytes(tex->id);
-    if (gContextAlive && tex->owned && tex->id) glDeleteTextures(1, &tex->id);
-    delete tex;
-}
+// The atlas of the renderer alive now; a picture packed by an earlier one leaves its page alone.
+GlAtlas* gAtlas = nullptr;
+unsigned gAtlasGeneration = 0;
 
 GLuint compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
@@ -106,23 +113,6 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-GLuint makeTexture(const std::uint8_t* rgba, int width, int height) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    forgetTextureBytes(id);
-    const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    gTextureBytes[id] = bytes;
-    gTextureBytesTotal += bytes;
-    return id;
-}
-
 unsigned char toByte(float v) {
     return static_cast<unsigned char>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
@@ -130,7 +120,7 @@ unsigned char toByte(float v) {
 }  // namespace
 
 std::size_t GlRenderer::textureBytes() {
-    return gTextureBytesTotal;
+    return glTextureBytes();
 }
 
 GlRenderer::GlRenderer(std::filesystem::path placeholderRoot)
@@ -138,13 +128,30 @@ GlRenderer::GlRenderer(std::filesystem::path placeholderRoot)
 
 GlRenderer::~GlRenderer() {
     preload_.reset();
-    if (!gContextAlive) return;
+    if (gAtlas == &atlas_) {
+        gAtlas = nullptr;
+        ++gAtlasGeneration;
+    }
+    if (!gContextAlive) {
+        atlas_.forget();
+        return;
+    }
     if (program_) glDeleteProgram(program_);
     GLuint buffers[2] = {vbo_, ibo_};
     glDeleteBuffers(2, buffers);
-    GLuint textures[3] = {whiteTexture_, checkerTexture_, particleTexture_};
-    for (GLuint id : textures) forgetTextureBytes(id);
-    glDeleteTextures(3, textures);
+    atlas_.destroy();
+}
+
+void GlRenderer::releaseHandle(void* opaque) {
+    auto* handle = static_cast<Handle*>(opaque);
+    if (gContextAlive) {
+        if (handle->page) {
+            if (gAtlas && handle->atlasGeneration == gAtlasGeneration) gAtlas->release(handle->page);
+        } else if (handle->owned && handle->where.texture) {
+            deleteGlTexture(handle->where.texture);
+        }
+    }
+    delete handle;
 }
 
 bool GlRenderer::init() {
@@ -155,7 +162,10 @@ bool GlRenderer::init() {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     gContextAlive = true;
-    Texture::releaseBackendHandle = &releaseGlTexture;
+    Texture::releaseBackendHandle = &GlRenderer::releaseHandle;
+    atlas_.init();
+    ++gAtlasGeneration;
+    gAtlas = &atlas_;
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
     GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vs || !fs) return false;
@@ -165,6 +175,7 @@ bool GlRenderer::init() {
     glBindAttribLocation(program_, attrPos_, "a_pos");
     glBindAttribLocation(program_, attrUv_, "a_uv");
     glBindAttribLocation(program_, attrColor_, "a_color");
+    glBindAttribLocation(program_, attrUnit_, "a_unit");
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -177,13 +188,15 @@ bool GlRenderer::init() {
         return false;
     }
     locProj_ = glGetUniformLocation(program_, "u_proj");
-    locTex_ = glGetUniformLocation(program_, "u_tex");
+    glUseProgram(program_);
+    for (int unit = 0; unit < kTextureUnits; ++unit)
+        glUniform1i(glGetUniformLocation(program_, ("u_tex" + std::to_string(unit)).c_str()), unit);
     locThreshold_ = glGetUniformLocation(program_, "u_alphaThreshold");
 
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
-    std::vector<GLushort> indices(kMaxQuadsPerBatch * 6);
-    for (std::size_t q = 0; q < kMaxQuadsPerBatch; ++q) {
+    std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
+    for (std::size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
         const auto base = static_cast<GLushort>(q * 4);
         const GLushort quad[6] = {base, static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 2),
                                   base, static_cast<GLushort>(base + 2), static_cast<GLushort>(base + 3)};
@@ -193,8 +206,12 @@ bool GlRenderer::init() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    whiteTexture_ = makeTexture(white, 1, 1);
+    // Colour quads sample the middle of a white block, whatever their texture corners.
+    const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
+    white_ = upload(white.data(), 4, 4);
+    white_.where.u0 += white_.where.uSpan * 0.5f;
+    white_.where.v0 += white_.where.vSpan * 0.5f;
+    white_.where.uSpan = white_.where.vSpan = 0.f;
     // Magenta and grey checks: a picture that could not be found anywhere.
     std::vector<std::uint8_t> checker(16 * 16 * 4);
     for (int y = 0; y < 16; ++y) {
@@ -207,7 +224,7 @@ bool GlRenderer::init() {
             p[3] = 255;
         }
     }
-    checkerTexture_ = makeTexture(checker.data(), 16, 16);
+    checker_ = upload(checker.data(), 16, 16);
     // A soft round dot for particle systems without a picture of their own.
     std::vector<std::uint8_t> dot(32 * 32 * 4);
     for (int y = 0; y < 32; ++y) {
@@ -219,8 +236,8 @@ bool GlRenderer::init() {
             p[3] = toByte(a * a * (3.f - 2.f * a));
         }
     }
-    particleTexture_ = makeTexture(dot.data(), 32, 32);
-    vertices_.reserve(kMaxQuadsPerBatch * 4);
+    particleDot_ = upload(dot.data(), 32, 32);
+    vertices_.reserve(4096 * 4);
     ready_ = true;
     return true;
 }
@@ -228,6 +245,7 @@ bool GlRenderer::init() {
 void GlRenderer::contextLost() {
     preload_.reset();
     gContextAlive = false;
+    atlas_.forget();
     ready_ = false;
 }
 
@@ -248,41 +266,50 @@ std::optional<std::filesystem::path> GlRenderer::placeholderFor(const Texture* t
     return std::nullopt;
 }
 
-unsigned GlRenderer::loadTexture(Texture* texture, DecodedPicture* decoded) {
+GlRenderer::Handle GlRenderer::upload(const std::uint8_t* rgba, int width, int height) {
+    Handle handle;
+    handle.where = atlas_.upload(rgba, width, height, &handle.page);
+    handle.atlasGeneration = gAtlasGeneration;
+    return handle;
+}
+
+std::optional<GlRenderer::Handle> GlRenderer::loadTexture(Texture* texture, DecodedPicture* decoded) {
     const auto file = fileFor(texture);
-    if (!file) return 0;
+    if (!file) return std::nullopt;
     DecodedPicture own;
     if (!decoded) {
         own = decodePictureFile(*file);
         decoded = &own;
     }
-    if (decoded->rgba) return makeTexture(decoded->rgba.get(), decoded->width, decoded->height);
+    if (decoded->rgba) return upload(decoded->rgba.get(), decoded->width, decoded->height);
     reportErrorOnce("undecodable:" + texture->path(), "cannot decode picture " + texture->path() + " (" +
                                                           file->string() + "): " + decoded->problem +
                                                           "; drawn as its placeholder");
     const auto placeholder = placeholderFor(texture);
-    if (!placeholder || *placeholder == *file) return 0;
+    if (!placeholder || *placeholder == *file) return std::nullopt;
     const DecodedPicture fallback = decodePictureFile(*placeholder);
-    return fallback.rgba ? makeTexture(fallback.rgba.get(), fallback.width, fallback.height) : 0;
+    if (!fallback.rgba) return std::nullopt;
+    return upload(fallback.rgba.get(), fallback.width, fallback.height);
 }
 
-void GlRenderer::adopt(Texture* texture, unsigned id) {
-    auto* handle = new GlTexture;
-    handle->id = id;
-    if (!id) {
+void GlRenderer::adopt(Texture* texture, const std::optional<Handle>& placed) {
+    auto* handle = new Handle;
+    if (placed) {
+        *handle = *placed;
+    } else {
         reportErrorOnce("draw-missing:" + texture->path(),
                         "nothing to draw for " + texture->path() +
                             " (no usable file under the asset folder and no placeholder): drawn as a "
                             "checker pattern");
-        handle->id = checkerTexture_;
+        handle->where = checker_.where;
         handle->owned = false;
     }
     texture->backendHandle = handle;
 }
 
-unsigned GlRenderer::textureFor(Texture* texture) {
-    if (!texture) return whiteTexture_;
-    if (texture->backendHandle) return static_cast<GlTexture*>(texture->backendHandle)->id;
+const GlPicture& GlRenderer::textureFor(Texture* texture) {
+    if (!texture) return white_.where;
+    if (texture->backendHandle) return static_cast<Handle*>(texture->backendHandle)->where;
 #ifndef NDEBUG
     if (loadedScene_ && lateReported_.insert(texture->path()).second)
         reportWarning("picture " + texture->path() + " was first asked for after the first frame of " +
@@ -290,7 +317,7 @@ unsigned GlRenderer::textureFor(Texture* texture) {
                       ": decoded while drawing (ask for it while the screen is built)");
 #endif
     adopt(texture, loadTexture(texture));
-    return static_cast<GlTexture*>(texture->backendHandle)->id;
+    return static_cast<Handle*>(texture->backendHandle)->where;
 }
 
 namespace {
@@ -414,7 +441,8 @@ void GlRenderer::uploadDecoded() {
         job->uploaded = true;
         // Drawn already (a picture the scene before shares): this decode is not needed.
         if (!job->texture->backendHandle)
-            adopt(job->texture.get(), job->file ? loadTexture(job->texture.get(), &job->picture) : 0);
+            adopt(job->texture.get(),
+                  job->file ? loadTexture(job->texture.get(), &job->picture) : std::nullopt);
         job->picture.rgba.reset();  // pixels are not kept once they are on the GPU
     }
 }
@@ -428,14 +456,6 @@ void GlRenderer::finishPreload() {
     // What the decode threads freed goes back to the system, not into a pool that only grows.
     malloc_trim(0);
 #endif
-}
-
-Texture* GlRenderer::pictureOf(Node* node) {
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) return sprite->getTexture();
-    if (auto* timer = dynamic_cast<ProgressTimer*>(node); timer && timer->getSprite())
-        return timer->getSprite()->getTexture();
-    if (auto* particles = dynamic_cast<ParticleSystem*>(node)) return particles->getTexture();
-    return nullptr;
 }
 
 void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
@@ -460,49 +480,29 @@ void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     lastScene_ = scene;
     designHeight_ = fbHeight_ * kDesignWidth / static_cast<float>(std::max(fbWidth_, 1));
 
-    glViewport(0, 0, fbWidth_, fbHeight_);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xff);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_BLEND);
-
-    glUseProgram(program_);
-    glUniform4f(locProj_, 2.f / kDesignWidth, 2.f / designHeight_, -1.f, -1.f);
-    glUniform1i(locTex_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glEnableVertexAttribArray(attrPos_);
-    glEnableVertexAttribArray(attrUv_);
-    glEnableVertexAttribArray(attrColor_);
+    vertices_.clear();
+    commands_.clear();
     haveBatch_ = false;
     stencilBits_ = 0;
     stencilDepth_ = 0;
     scissorOn_ = false;
     stencilPass_ = false;
-
     hitBoxes_.clear();
     if (scene) visit(scene, Transform::identity());
     if (showHitBoxes_) drawHitBoxes();
-
     if (fadeBlack > 0.f) {
         const Vec2 corners[4] = {
             {0.f, 0.f}, {kDesignWidth, 0.f}, {kDesignWidth, designHeight_}, {0.f, designHeight_}};
         const unsigned char black[4] = {0, 0, 0, toByte(fadeBlack)};
-        pushQuad(BatchKey{whiteTexture_, Blend::Alpha, -1.f}, corners, 0.f, 0.f, 1.f, 1.f, black);
+        pushQuad(BatchKey{white_.where.texture, Blend::Alpha, -1.f}, white_.where, corners, 0.f, 0.f, 1.f,
+                 1.f, black);
     }
-    flush();
+    submit();
 }
 
 void GlRenderer::drawHitBoxes() {
     const unsigned char colour[4] = {0, 255, 255, 230};
-    const BatchKey key{whiteTexture_, Blend::Alpha, -1.f};
+    const BatchKey key{white_.where.texture, Blend::Alpha, -1.f};
     for (const HitBox& hit : hitBoxes_) {
         const Rect& r = hit.box;
         const Vec2 p[4] = {
@@ -519,31 +519,55 @@ void GlRenderer::drawHitBoxes() {
                                      {b.x - n.x, b.y - n.y},
                                      {b.x + n.x, b.y + n.y},
                                      {a.x + n.x, a.y + n.y}};
-            pushQuad(key, corners, 0.f, 0.f, 1.f, 1.f, colour);
+            pushQuad(key, white_.where, corners, 0.f, 0.f, 1.f, 1.f, colour);
         }
     }
 }
 
+// What each kind of node shows and how it is drawn: a new kind is added here and nowhere else in
+// the renderer.
+Texture* GlRenderer::pictureOf(Node* node) {
+    switch (node->nodeKind()) {
+        case NodeKind::Sprite:
+            return static_cast<Sprite*>(node)->getTexture();
+        case NodeKind::ProgressTimer: {
+            Sprite* sprite = static_cast<ProgressTimer*>(node)->getSprite();
+            return sprite ? sprite->getTexture() : nullptr;
+        }
+        case NodeKind::ParticleSystem:
+            return static_cast<ParticleSystem*>(node)->getTexture();
+        case NodeKind::Plain:
+        case NodeKind::Scene:
+        case NodeKind::LayerColor:
+        case NodeKind::ClippingNode:
+        case NodeKind::ClippingRectangle:
+            return nullptr;
+    }
+    return nullptr;
+}
+
 void GlRenderer::visit(Node* node, const Transform& parentWorld) {
     if (!node->isVisible()) return;
-    if (showHitBoxes_ && !stencilPass_ && dynamic_cast<Sprite*>(node))
+    const NodeKind kind = node->nodeKind();
+    if (showHitBoxes_ && !stencilPass_ && kind == NodeKind::Sprite)
         hitBoxes_.push_back({parentWorld, node->getBoundingBox()});
     const Transform world = parentWorld * node->nodeToParentTransform();
-    if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
-        drawClipping(clip, world);
+    if (kind == NodeKind::ClippingNode) {
+        drawClipping(static_cast<ClippingNode*>(node), world);
         return;
     }
-    if (auto* rect = dynamic_cast<ClippingRectangleNode*>(node); rect && rect->isClippingEnabled()) {
-        drawClipRect(rect, world);
-        return;
+    if (kind == NodeKind::ClippingRectangle) {
+        if (auto* rect = static_cast<ClippingRectangleNode*>(node); rect->isClippingEnabled()) {
+            drawClipRect(rect, world);
+            return;
+        }
     }
     visitChildren(node, world, true);
 }
 
 void GlRenderer::visitChildren(Node* node, const Transform& world, bool drawSelfBetween) {
     const auto& children = node->getChildren();
-    Node* stencil = nullptr;
-    if (auto* clip = dynamic_cast<ClippingNode*>(node)) stencil = clip->getStencil();
+    Node* stencil = node->nodeKind() == NodeKind::ClippingNode ? node->getStencil() : nullptr;
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
         if (children[i].get() != stencil) visit(children[i].get(), world);
@@ -555,24 +579,39 @@ void GlRenderer::visitChildren(Node* node, const Transform& world, bool drawSelf
 }
 
 void GlRenderer::drawSelf(Node* node, const Transform& world) {
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-        const Size size = sprite->getContentSize();
-        drawSprite(sprite, world, Rect(0.f, 0.f, size.width, size.height));
-    } else if (auto* timer = dynamic_cast<ProgressTimer*>(node)) {
-        // The timer shows part of its sprite, in the sprite's content space laid over its own.
-        Sprite* sprite = timer->getSprite();
-        if (sprite && sprite->isVisible()) drawSprite(sprite, world, timer->visibleRect());
-    } else if (auto* particles = dynamic_cast<ParticleSystem*>(node)) {
-        drawParticles(particles, world);
-    } else if (dynamic_cast<LayerColor*>(node)) {
-        const Size size = node->getContentSize();
-        const Color3B c = node->getColor();
-        const unsigned char rgba[4] = {c.r, c.g, c.b, node->getOpacity()};
-        if (rgba[3] == 0) return;
-        const Vec2 corners[4] = {world.apply({0.f, 0.f}), world.apply({size.width, 0.f}),
-                                 world.apply({size.width, size.height}), world.apply({0.f, size.height})};
-        pushQuad(BatchKey{whiteTexture_, Blend::Alpha, stencilPass_ ? stencilThreshold_ : -1.f}, corners, 0.f,
-                 0.f, 1.f, 1.f, rgba);
+    switch (node->nodeKind()) {
+        case NodeKind::Sprite: {
+            auto* sprite = static_cast<Sprite*>(node);
+            const Size size = sprite->getContentSize();
+            drawSprite(sprite, world, Rect(0.f, 0.f, size.width, size.height));
+            break;
+        }
+        case NodeKind::ProgressTimer: {
+            // The timer shows part of its sprite, in the sprite's content space laid over its own.
+            auto* timer = static_cast<ProgressTimer*>(node);
+            Sprite* sprite = timer->getSprite();
+            if (sprite && sprite->isVisible()) drawSprite(sprite, world, timer->visibleRect());
+            break;
+        }
+        case NodeKind::ParticleSystem:
+            drawParticles(static_cast<ParticleSystem*>(node), world);
+            break;
+        case NodeKind::LayerColor: {
+            const Size size = node->getContentSize();
+            const Color3B c = node->getColor();
+            const unsigned char rgba[4] = {c.r, c.g, c.b, node->getOpacity()};
+            if (rgba[3] == 0) return;
+            const Vec2 corners[4] = {world.apply({0.f, 0.f}), world.apply({size.width, 0.f}),
+                                     world.apply({size.width, size.height}), world.apply({0.f, size.height})};
+            pushQuad(BatchKey{white_.where.texture, Blend::Alpha, stencilPass_ ? stencilThreshold_ : -1.f},
+                     white_.where, corners, 0.f, 0.f, 1.f, 1.f, rgba);
+            break;
+        }
+        case NodeKind::Plain:
+        case NodeKind::Scene:
+        case NodeKind::ClippingNode:
+        case NodeKind::ClippingRectangle:
+            break;
     }
 }
 
@@ -584,7 +623,7 @@ void GlRenderer::drawSprite(Sprite* sprite, const Transform& world, Rect part) {
     const Size size = sprite->getContentSize();
     if (size.width <= 0.f || size.height <= 0.f || part.size.width <= 0.f || part.size.height <= 0.f) return;
 
-    const unsigned id = textureFor(texture);
+    const GlPicture& picture = textureFor(texture);
     Size texSize = texture->pixelSize();
     if (texSize.width <= 0.f || texSize.height <= 0.f) texSize = size;
     Rect r = sprite->getTextureRect();
@@ -603,18 +642,18 @@ void GlRenderer::drawSprite(Sprite* sprite, const Transform& world, Rect part) {
     const Color3B c = sprite->getColor();
     // The stencil's shape counts whatever the stencil sprite's own opacity.
     const unsigned char rgba[4] = {c.r, c.g, c.b, stencilPass_ ? std::uint8_t{255} : opacity};
-    const BatchKey key{id, sprite->isAdditive() ? Blend::Additive : Blend::Alpha,
+    const BatchKey key{picture.texture, sprite->isAdditive() ? Blend::Additive : Blend::Alpha,
                        stencilPass_ ? stencilThreshold_ : -1.f};
     // Corner texture coordinates: v of the bottom edge, then of the top edge.
     const float u0 = u(part.minX()), u1 = u(part.maxX()), v0 = v(part.minY()), v1 = v(part.maxY());
-    pushQuad(key, corners, u0, v0, u1, v1, rgba);
+    pushQuad(key, picture, corners, u0, v0, u1, v1, rgba);
 }
 
 void GlRenderer::drawParticles(ParticleSystem* system, const Transform& world) {
     const auto& particles = system->particles();
     if (particles.empty()) return;
-    const unsigned id = system->getTexture() ? textureFor(system->getTexture()) : particleTexture_;
-    const BatchKey key{id, system->isBlendAdditive() ? Blend::Additive : Blend::Alpha,
+    const GlPicture& picture = system->getTexture() ? textureFor(system->getTexture()) : particleDot_.where;
+    const BatchKey key{picture.texture, system->isBlendAdditive() ? Blend::Additive : Blend::Alpha,
                        stencilPass_ ? stencilThreshold_ : -1.f};
     const float opacity = system->getOpacity() / 255.f;
     for (const auto& p : particles) {
@@ -636,7 +675,7 @@ void GlRenderer::drawParticles(ParticleSystem* system, const Transform& world) {
             toByte(mix(p.color.r, p.endColor.r)), toByte(mix(p.color.g, p.endColor.g)),
             toByte(mix(p.color.b, p.endColor.b)), toByte(mix(p.color.a, p.endColor.a) * opacity)};
         if (rgba[3] == 0) continue;
-        pushQuad(key, corners, 0.f, 1.f, 1.f, 0.f, rgba);
+        pushQuad(key, picture, corners, 0.f, 1.f, 1.f, 0.f, rgba);
     }
 }
 
@@ -652,17 +691,16 @@ void GlRenderer::drawClipping(ClippingNode* clip, const Transform& world) {
         visitChildren(clip, world, true);
         return;
     }
-    flush();
-    const GLuint bit = 1u << stencilDepth_;
-    const GLuint parentRef = stencilBits_ & 0xffu;
-    const GLuint parentMask = (1u << stencilDepth_) - 1u;
-    glEnable(GL_STENCIL_TEST);
+    const unsigned bit = 1u << stencilDepth_;
+    const unsigned parentRef = stencilBits_ & 0xffu;
+    const unsigned parentMask = (1u << stencilDepth_) - 1u;
     // Clear this level's bit, then mark the stencil's shape where the enclosing clips let through.
-    glStencilMask(bit);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glStencilFunc(GL_EQUAL, parentRef | bit, parentMask);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    Command write;
+    write.op = Command::Op::StencilWrite;
+    write.bit = bit;
+    write.ref = parentRef;
+    write.mask = parentMask;
+    record(write);
     const bool wasStencilPass = stencilPass_;
     const float wasThreshold = stencilThreshold_;
     stencilPass_ = true;
@@ -674,30 +712,28 @@ void GlRenderer::drawClipping(ClippingNode* clip, const Transform& world) {
                                             : world;
         drawStencil(stencil, stencilParent);
     }
-    flush();
     stencilPass_ = wasStencilPass;
     stencilThreshold_ = wasThreshold;
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 
-    const GLuint ref = parentRef | (clip->isInverted() ? 0u : bit);
+    const unsigned ref = parentRef | (clip->isInverted() ? 0u : bit);
     stencilBits_ = ref;
     ++stencilDepth_;
-    glStencilFunc(GL_EQUAL, ref, parentMask | bit);
+    Command test;
+    test.op = Command::Op::StencilTest;
+    test.ref = ref;
+    test.mask = parentMask | bit;
+    record(test);
     visitChildren(clip, world, true);
-    flush();
     --stencilDepth_;
     stencilBits_ = parentRef;
-    if (stencilDepth_ == 0) {
-        glDisable(GL_STENCIL_TEST);
-    } else {
-        glStencilFunc(GL_EQUAL, parentRef, parentMask);
-    }
+    Command restore;
+    restore.op = stencilDepth_ == 0 ? Command::Op::StencilOff : Command::Op::StencilTest;
+    restore.ref = parentRef;
+    restore.mask = parentMask;
+    record(restore);
 }
 
 void GlRenderer::drawClipRect(ClippingRectangleNode* clip, const Transform& world) {
-    flush();
     const Rect box = world.applyToRect(clip->getClippingRegion());
     const float scale = fbWidth_ / kDesignWidth;
     int x0 = static_cast<int>(std::floor(box.minX() * scale)),
@@ -718,59 +754,165 @@ void GlRenderer::drawClipRect(ClippingRectangleNode* clip, const Transform& worl
     scissor_[2] = std::max(0, x1 - x0);
     scissor_[3] = std::max(0, y1 - y0);
     scissorOn_ = true;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(scissor_[0], scissor_[1], scissor_[2], scissor_[3]);
+    Command on;
+    on.op = Command::Op::Scissor;
+    std::copy(scissor_, scissor_ + 4, on.rect);
+    record(on);
     visitChildren(clip, world, true);
-    flush();
     scissorOn_ = wasOn;
     std::copy(saved, saved + 4, scissor_);
-    if (wasOn) {
-        glScissor(scissor_[0], scissor_[1], scissor_[2], scissor_[3]);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    Command restore;
+    restore.op = wasOn ? Command::Op::Scissor : Command::Op::ScissorOff;
+    std::copy(scissor_, scissor_ + 4, restore.rect);
+    record(restore);
 }
 
-void GlRenderer::pushQuad(const BatchKey& key, const Vec2 corners[4], float u0, float v0, float u1, float v1,
-                          const unsigned char rgba[4]) {
-    if (haveBatch_ && !(key == current_)) flush();
-    if (vertices_.size() + 4 > kMaxQuadsPerBatch * 4) flush();
-    current_ = key;
-    haveBatch_ = true;
-    const float us[4] = {u0, u1, u1, u0};
-    const float vs[4] = {v0, v0, v1, v1};
+void GlRenderer::pushQuad(const BatchKey& key, const GlPicture& picture, const Vec2 corners[4], float u0,
+                          float v0, float u1, float v1, const unsigned char rgba[4]) {
+    // The run goes on while blend and alpha test stay and its textures fit the units.
+    Command* draw = haveBatch_ ? &commands_.back() : nullptr;
+    int unit = -1;
+    if (draw && draw->blend == key.blend && draw->alphaThreshold == key.alphaThreshold &&
+        draw->quadCount < kMaxQuadsPerDraw) {
+        for (int i = 0; i < draw->textureCount && unit < 0; ++i) {
+            if (draw->textures[i] == key.texture) unit = i;
+        }
+        if (unit < 0 && draw->textureCount < unitsPerDraw_) {
+            unit = draw->textureCount++;
+            draw->textures[unit] = key.texture;
+        }
+    }
+    if (unit < 0) {
+        Command run;
+        run.blend = key.blend;
+        run.alphaThreshold = key.alphaThreshold;
+        run.textures[0] = key.texture;
+        run.textureCount = 1;
+        run.firstQuad = static_cast<std::uint32_t>(vertices_.size() / 4);
+        commands_.push_back(run);
+        draw = &commands_.back();
+        haveBatch_ = true;
+        unit = 0;
+    }
+    ++draw->quadCount;
+    // From the picture's own texture space to where it lies on its (maybe shared) texture.
+    const float su0 = picture.u0 + u0 * picture.uSpan, su1 = picture.u0 + u1 * picture.uSpan;
+    const float sv0 = picture.v0 + v0 * picture.vSpan, sv1 = picture.v0 + v1 * picture.vSpan;
+    const float us[4] = {su0, su1, su1, su0};
+    const float vs[4] = {sv0, sv0, sv1, sv1};
+    const auto unitByte = static_cast<unsigned char>(unit);
     for (int k = 0; k < 4; ++k) {
-        vertices_.push_back(
-            Vertex{corners[k].x, corners[k].y, us[k], vs[k], rgba[0], rgba[1], rgba[2], rgba[3]});
+        vertices_.push_back(Vertex{corners[k].x,
+                                   corners[k].y,
+                                   us[k],
+                                   vs[k],
+                                   rgba[0],
+                                   rgba[1],
+                                   rgba[2],
+                                   rgba[3],
+                                   unitByte,
+                                   {0, 0, 0}});
     }
     ++quads_;
 }
 
 void GlRenderer::flush() {
-    if (vertices_.empty()) {
-        haveBatch_ = false;
-        return;
-    }
-    glBindTexture(GL_TEXTURE_2D, current_.texture);
-    if (current_.blend == Blend::Additive) {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    } else {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    glUniform1f(locThreshold_, current_.alphaThreshold);
+    haveBatch_ = false;
+}
+
+void GlRenderer::record(const Command& command) {
+    flush();
+    commands_.push_back(command);
+}
+
+void GlRenderer::submit() {
+    glViewport(0, 0, fbWidth_, fbHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xff);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_BLEND);
+
+    glUseProgram(program_);
+    glUniform4f(locProj_, 2.f / kDesignWidth, 2.f / designHeight_, -1.f, -1.f);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(attrPos_);
+    glEnableVertexAttribArray(attrUv_);
+    glEnableVertexAttribArray(attrColor_);
+    glEnableVertexAttribArray(attrUnit_);
+    if (vertices_.empty()) return;
+    // The whole frame's quads in one upload; each draw call points the attributes at its own run.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glVertexAttribPointer(attrPos_, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(attrUv_, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(attrColor_, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
-    vertices_.clear();
-    haveBatch_ = false;
+    // What is bound now, so that a run changes only what differs from the one before.
+    constexpr unsigned kUnknown = ~0u;
+    unsigned boundTextures[kTextureUnits];
+    std::fill(boundTextures, boundTextures + kTextureUnits, kUnknown);
+    std::optional<Blend> boundBlend;
+    std::optional<float> boundThreshold;
+    for (const Command& command : commands_) {
+        switch (command.op) {
+            case Command::Op::Draw: {
+                for (int unit = 0; unit < command.textureCount; ++unit) {
+                    if (boundTextures[unit] == command.textures[unit]) continue;
+                    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                    glBindTexture(GL_TEXTURE_2D, command.textures[unit]);
+                    boundTextures[unit] = command.textures[unit];
+                }
+                if (boundBlend != command.blend)
+                    glBlendFunc(GL_SRC_ALPHA,
+                                command.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+                if (boundThreshold != command.alphaThreshold)
+                    glUniform1f(locThreshold_, command.alphaThreshold);
+                boundBlend = command.blend;
+                boundThreshold = command.alphaThreshold;
+                const std::size_t base = static_cast<std::size_t>(command.firstQuad) * 4 * sizeof(Vertex);
+                glVertexAttribPointer(attrPos_, 2, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+                glVertexAttribPointer(attrUv_, 2, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+                glVertexAttribPointer(attrColor_, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, r)));
+                glVertexAttribPointer(attrUnit_, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, unit)));
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.quadCount * 6), GL_UNSIGNED_SHORT,
+                               nullptr);
+                ++drawCalls_;
+                break;
+            }
+            case Command::Op::StencilWrite:
+                glEnable(GL_STENCIL_TEST);
+                glStencilMask(command.bit);
+                glClear(GL_STENCIL_BUFFER_BIT);
+                glStencilFunc(GL_EQUAL, command.ref | command.bit, command.mask);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                break;
+            case Command::Op::StencilTest:
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                glStencilMask(0);
+                glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                glStencilFunc(GL_EQUAL, command.ref, command.mask);
+                break;
+            case Command::Op::StencilOff:
+                glDisable(GL_STENCIL_TEST);
+                break;
+            case Command::Op::Scissor:
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(command.rect[0], command.rect[1], command.rect[2], command.rect[3]);
+                break;
+            case Command::Op::ScissorOff:
+                glDisable(GL_SCISSOR_TEST);
+                break;
+        }
+    }
 }
 
 }  // namespace eng

@@ -2,7 +2,10 @@
 // Draws the scene graph with OpenGL, using only what OpenGL ES 2 also has (shaders in the common
 // GLSL subset, vertex arrays, stencil and scissor), so that the same code can serve a phone.
 //
-// Consecutive quads with the same texture, blend mode and alpha test are drawn in one call.
+// The pictures are packed onto shared textures as they are uploaded (GlAtlas), and a frame is
+// gathered first (its quads in one vertex buffer, uploaded once, and the clip state changes between
+// them), then drawn: consecutive quads on the same texture with the same blend mode and alpha test
+// are one draw call, whichever pictures they show.
 // Every picture a scene can draw is decoded on worker threads from the moment the scene exists and
 // uploaded before its first frame: the real picture under the asset root, else the generated
 // placeholder, else a checker pattern (reported once per path). A picture first asked for later
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/GlAtlas.h"
 #include "engine/Director.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
@@ -33,6 +37,11 @@ public:
     ~GlRenderer() override;
     // Needs a current GL context; false (reported) when the shaders do not build.
     bool init();
+    // Before init: off, every picture gets a texture of its own and a draw call samples one texture.
+    void setPacking(bool on) {
+        atlas_.setPacking(on);
+        unitsPerDraw_ = on ? kTextureUnits : 1;
+    }
     // The GL context is going away: textures still alive forget their GL names without touching GL.
     void contextLost();
 
@@ -50,28 +59,58 @@ public:
     static std::size_t textureBytes();
 
     int drawCalls() const { return drawCalls_; }
+    // Shared textures holding the packed pictures.
+    int atlasPages() const { return atlas_.pageCount(); }
     int quads() const { return quads_; }
     // Scenes drawn in the last frame (the measuring code watches for a new one).
     Scene* lastScene() const { return lastScene_; }
 
 private:
+    // Textures one draw call can sample (GL ES 2 guarantees eight units), each quad naming its own.
+    static constexpr int kTextureUnits = 8;
     struct Vertex {
         float x, y, u, v;
         unsigned char r, g, b, a;
+        unsigned char unit, unused[3];
     };
     enum class Blend { Alpha, Additive };
+    // A picture's place on the GPU, kept by its engine texture.
+    struct Handle {
+        GlPicture where;
+        GlAtlas::Page* page = nullptr;  // the atlas page it is packed on, if any
+        unsigned atlasGeneration = 0;   // which renderer's atlas that page belongs to
+        bool owned = true;              // a texture of its own, deleted with the picture
+    };
     struct BatchKey {
         unsigned texture = 0;
         Blend blend = Blend::Alpha;
         float alphaThreshold = -1.f;
         bool operator==(const BatchKey&) const = default;
     };
+    // What a frame does, in order: draw a run of quads, or change the clip state between runs.
+    struct Command {
+        enum class Op : std::uint8_t { Draw, StencilWrite, StencilTest, StencilOff, Scissor, ScissorOff };
+        Op op = Op::Draw;
+        // Draw: the blend and alpha test of the run, and the textures its quads sample, by unit.
+        Blend blend = Blend::Alpha;
+        float alphaThreshold = -1.f;
+        unsigned textures[kTextureUnits] = {};
+        int textureCount = 0;
+        std::uint32_t firstQuad = 0, quadCount = 0;
+        // StencilWrite: this level's bit, the reference and mask of the enclosing levels.
+        // StencilTest: the reference and the mask to pass.
+        unsigned bit = 0, ref = 0, mask = 0;
+        int rect[4] = {0, 0, 0, 0};  // Scissor, in framebuffer pixels
+    };
 
     // The file a texture is drawn from: real art under the asset folder, else its placeholder.
     std::optional<std::filesystem::path> fileFor(const Texture* texture) const;
     std::optional<std::filesystem::path> placeholderFor(const Texture* texture) const;
-    // Gives the texture its GL name (0: nothing to draw, the checker pattern, reported once).
-    void adopt(Texture* texture, unsigned id);
+    // Texture::releaseBackendHandle: frees a picture's place on the GPU.
+    static void releaseHandle(void* handle);
+    // Gives the texture its place on the GPU (none: nothing to draw, the checker pattern, reported
+    // once).
+    void adopt(Texture* texture, const std::optional<Handle>& placed);
     struct Preload;
     // Starts decoding, on worker threads, every picture `scene` can draw that is not on the GPU yet.
     void beginPreload(Scene* scene);
@@ -79,6 +118,7 @@ private:
     void uploadDecoded();
     // Waits for the decodes under way and uploads them.
     void finishPreload();
+    // The one place that knows what each node kind shows and how it is drawn.
     static Texture* pictureOf(Node* node);
     void visit(Node* node, const Transform& parentWorld);
     void visitChildren(Node* node, const Transform& world, bool drawSelfBetween);
@@ -90,25 +130,35 @@ private:
     void drawStencil(Node* node, const Transform& parentWorld);
 
     // Corners in world space (bottom-left, bottom-right, top-right, top-left) with texture corners.
-    void pushQuad(const BatchKey& key, const Vec2 corners[4], float u0, float v0, float u1, float v1,
-                  const unsigned char rgba[4]);
+    // Texture corners are in the picture's own 0..1 space; `picture` says where it lies on the GPU.
+    void pushQuad(const BatchKey& key, const GlPicture& picture, const Vec2 corners[4], float u0, float v0,
+                  float u1, float v1, const unsigned char rgba[4]);
+    // Ends the run of quads being gathered (a clip state change follows).
     void flush();
+    void record(const Command& command);
+    // Uploads the frame's quads and carries out its commands.
+    void submit();
     void drawHitBoxes();
-    unsigned textureFor(class Texture* texture);
-    // Decodes and uploads the texture's file, falling back to its placeholder; 0 when neither can be
-    // drawn. `decoded` is a picture already decoded from `fileFor(texture)`, if any.
-    unsigned loadTexture(Texture* texture, DecodedPicture* decoded = nullptr);
+    const GlPicture& textureFor(class Texture* texture);
+    // Decodes and uploads the texture's file, falling back to its placeholder; none when neither can
+    // be drawn. `decoded` is a picture already decoded from `fileFor(texture)`, if any.
+    std::optional<Handle> loadTexture(Texture* texture, DecodedPicture* decoded = nullptr);
+    Handle upload(const std::uint8_t* rgba, int width, int height);
 
     std::filesystem::path placeholderRoot_;
     int fbWidth_ = 1136, fbHeight_ = 640;
     float designHeight_ = 640.f;
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
-    int locProj_ = -1, locTex_ = -1, locThreshold_ = -1;
-    int attrPos_ = 0, attrUv_ = 1, attrColor_ = 2;
-    unsigned whiteTexture_ = 0, checkerTexture_ = 0, particleTexture_ = 0;
+    int locProj_ = -1, locThreshold_ = -1;
+    int unitsPerDraw_ = kTextureUnits;
+    int attrPos_ = 0, attrUv_ = 1, attrColor_ = 2, attrUnit_ = 3;
+    GlAtlas atlas_;
+    // Drawn without a picture file: plain white (colour quads), the checker pattern (a picture with
+    // nothing to draw) and the soft dot of particle systems without a picture.
+    Handle white_, checker_, particleDot_;
     std::vector<Vertex> vertices_;
-    BatchKey current_;
-    bool haveBatch_ = false;
+    std::vector<Command> commands_;
+    bool haveBatch_ = false;  // the last command is a run of quads still open
     // Stencil bits in use by the clipping nodes being drawn (one bit per nesting level).
     unsigned stencilBits_ = 0;
     int stencilDepth_ = 0;

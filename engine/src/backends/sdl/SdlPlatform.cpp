@@ -326,6 +326,7 @@ bool SdlPlatform::openWindow(const std::string& name) {
                 ", stencil " + std::to_string(stencil) + "; " +
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         impl_->renderer = std::make_unique<GlRenderer>(options_.placeholderRoot);
+        impl_->renderer->setPacking(options_.packPictures);
         impl_->renderer->setShowHitBoxes(options_.hitboxes);
         if (!impl_->renderer->init()) return false;
         Director::getInstance()->setRenderer(impl_->renderer.get());

@@ -76,6 +76,9 @@ public:
         bool hitboxes = false;  // outline every visible sprite's hit box over the art
         // Ask for an OpenGL ES 2 context (as a phone has) instead of desktop OpenGL 2.1.
         bool gles = false;
+        // Pictures share textures and one draw call spans several; off, each picture has a texture
+        // of its own and a draw call one texture (to compare the two).
+        bool packPictures = true;
         std::vector<SdlScreenshot> screenshots;
         // A screenshot of every screen shown, kSceneShotSeconds after it starts, written as
         // <sceneShots><screen class>.png (…-2.png for its second showing); empty: none.
