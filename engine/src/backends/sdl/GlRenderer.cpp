@@ -866,6 +866,14 @@ void GlRenderer::submit() {
                     glBindTexture(GL_TEXTURE_2D, command.textures[unit]);
                     boundTextures[unit] = command.textures[unit];
                 }
+                // The units a run leaves unused all show one texture, so the GL sees few
+                // combinations of textures (a software GL builds a shader for each it meets).
+                for (int unit = command.textureCount; unit < unitsPerDraw_; ++unit) {
+                    if (boundTextures[unit] == white_.where.texture) continue;
+                    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                    glBindTexture(GL_TEXTURE_2D, white_.where.texture);
+                    boundTextures[unit] = white_.where.texture;
+                }
                 if (boundBlend != command.blend)
                     glBlendFunc(GL_SRC_ALPHA,
                                 command.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
