@@ -97,7 +97,10 @@ struct SdlPlatform::Impl {
     Scene* switchScene = nullptr;
     std::string switchName;
     double switchLongestMs = 0.0;
-    double previousFrameMs = 0.0;
+    // The scene being switched to, from the frame that built it until its first drawn frame, and
+    // the longest of those frames.
+    Scene* switchingTo = nullptr;
+    double switchWorstMs = 0.0;
     std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
 
     void drawableSize(int& w, int& h) const {
@@ -486,18 +489,30 @@ bool SdlPlatform::step() {
             stats_.cpuMs[slot] = cpuMs;
         }
         stats_.cpuMsTotal += cpuMs;
-        stats_.cpuMsMax = std::max(stats_.cpuMsMax, cpuMs);
+        if (cpuMs > stats_.cpuMsMax) {
+            stats_.cpuMsMax = cpuMs;
+            Scene* drawn = impl_->renderer->lastScene();
+            stats_.worstScene = drawn ? sceneName(drawn) : std::string("(none)");
+            stats_.worstAtSeconds = director->getTotalTime();
+        }
         const int calls = impl_->renderer->drawCalls();
         stats_.drawCallsTotal += calls;
         stats_.drawCallsMax = std::max(stats_.drawCallsMax, calls);
         stats_.quadsTotal += impl_->renderer->quads();
-        // A newly drawn scene: the longest frame from the one that built it to this one is the
-        // hitch a player sees.
+        // A switch: the longest frame from the one that built the next scene (it is pending after
+        // that frame) to the first one that draws it is the hitch a player sees. The first scene
+        // is built before any frame; its first frame is its switch.
+        if (impl_->switchingTo) impl_->switchWorstMs = std::max(impl_->switchWorstMs, frameMs);
         Scene* now = impl_->renderer->lastScene();
         if (now && now != before) {
-            stats_.switches.push_back({sceneName(now), std::max({impl_->previousFrameMs, frameMs})});
+            const bool built = impl_->switchingTo == now;
+            stats_.switches.push_back({sceneName(now), built ? impl_->switchWorstMs : frameMs});
+            if (built) impl_->switchingTo = nullptr;
         }
-        impl_->previousFrameMs = frameMs;
+        if (Scene* pending = director->getPendingScene(); pending && pending != impl_->switchingTo) {
+            impl_->switchingTo = pending;
+            impl_->switchWorstMs = frameMs;
+        }
 #ifdef __GLIBC__
         const struct mallinfo2 heap = mallinfo2();
         const std::size_t inUse = heap.uordblks + heap.hblkhd;
@@ -639,14 +654,16 @@ std::string SdlPlatform::statsReport() const {
         };
         out << "frames: " << s.frames << "\n"
             << "cpu ms per frame (update + draw submission): mean " << s.cpuMsTotal / s.frames << ", median "
-            << pct(0.5) << ", p95 " << pct(0.95) << ", p99 " << pct(0.99) << ", max " << s.cpuMsMax << "\n"
+            << pct(0.5) << ", p95 " << pct(0.95) << ", p99 " << pct(0.99) << ", max " << s.cpuMsMax << " (in "
+            << s.worstScene << " at " << s.worstAtSeconds << " s)\n"
             << "draw calls per frame: mean " << static_cast<double>(s.drawCallsTotal) / s.frames << ", max "
             << s.drawCallsMax << "; quads per frame: mean " << static_cast<double>(s.quadsTotal) / s.frames
             << "\n";
     }
     double worst = 0.0;
     for (const auto& sw : s.switches) {
-        out << "scene " << sw.scene << ": first drawn frame after its start within " << sw.ms << " ms\n";
+        out << "scene " << sw.scene << ": longest frame from its build to its first drawn frame " << sw.ms
+            << " ms\n";
         worst = std::max(worst, sw.ms);
     }
     if (!s.switches.empty()) out << "longest scene switch: " << worst << " ms\n";

@@ -37,12 +37,15 @@ struct SdlFrameStats {
     int frames = 0;
     double cpuMsTotal = 0.0, cpuMsMax = 0.0;  // update + draw submission, CPU time of this thread
     std::vector<double> cpuMs;                // per frame
+    std::string worstScene;                   // where the longest frame was, to find the hitch
+    double worstAtSeconds = 0.0;              // game time of the longest frame
     long long drawCallsTotal = 0;
     int drawCallsMax = 0;
     long long quadsTotal = 0;
     struct Switch {
         std::string scene;
-        double ms = 0.0;  // from the scene's start to the end of its first drawn frame (wall clock)
+        double ms =
+            0.0;  // the longest frame from the one that built the scene to its first drawn one (wall clock)
     };
     std::vector<Switch> switches;
     double startupMs = -1.0;  // from the program's start to its first frame on the screen
