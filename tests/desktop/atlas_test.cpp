@@ -31,9 +31,9 @@ TEST(AtlasLayout, PicturesOfASetShareFewPagesSizedToThem) {
         const char* what;
         std::vector<GlAtlas::SetItem> items;
         bool packing;
-        int pages;       // pages made
-        int ownTextures; // pictures that keep a texture of their own
-        double fill;     // least share of the pages' pixels the pictures and their edges cover
+        int pages;        // pages made
+        int ownTextures;  // pictures that keep a texture of their own
+        double fill;      // least share of the pages' pixels the pictures and their edges cover
     } cases[] = {
         {"a few buttons", itemsOf({{120, 60}, {64, 64}, {200, 80}, {32, 32}}), true, 1, 0, 0.35},
         {"many small pictures", itemsOf({{30, 20}, {48, 48}, {90, 30}}, 40), true, 1, 0, 0.4},
