@@ -31,9 +31,10 @@ class Action;
 class Scene;
 class EventListener;
 
-// What a node is drawn as. Code that treats kinds differently (the renderer, finding a node's
-// scene) switches on it instead of asking the type system per node and frame. A class drawn its
-// own way sets its kind in its constructor; subclasses keep their base's.
+// What a node is drawn as, or looked for as. Code that treats kinds differently (the renderer,
+// finding a node's scene, menus and tools finding buttons) switches on it instead of asking the type
+// system per node and frame. A class drawn or looked for its own way sets its kind in its
+// constructor; subclasses keep their base's.
 enum class NodeKind : std::uint8_t {
     Plain,
     Scene,
@@ -43,6 +44,8 @@ enum class NodeKind : std::uint8_t {
     ParticleSystem,
     ClippingNode,
     ClippingRectangle,
+    Menu,      // drawn as a plain node: its items are its children
+    MenuItem,  // drawn as a plain node: its pictures are child sprites
 };
 
 class Node : public Ref {

@@ -541,6 +541,8 @@ Texture* GlRenderer::pictureOf(Node* node) {
         case NodeKind::LayerColor:
         case NodeKind::ClippingNode:
         case NodeKind::ClippingRectangle:
+        case NodeKind::Menu:
+        case NodeKind::MenuItem:
             return nullptr;
     }
     return nullptr;
@@ -611,6 +613,8 @@ void GlRenderer::drawSelf(Node* node, const Transform& world) {
         case NodeKind::Scene:
         case NodeKind::ClippingNode:
         case NodeKind::ClippingRectangle:
+        case NodeKind::Menu:
+        case NodeKind::MenuItem:
             break;
     }
 }
