@@ -246,6 +246,7 @@ void GlRenderer::contextLost() {
     preload_.reset();
     gContextAlive = false;
     atlas_.forget();
+    forgetGlTextureBytes();
     ready_ = false;
 }
 
