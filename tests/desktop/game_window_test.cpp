@@ -168,8 +168,9 @@ TEST_F(GameWindowTest, CommandLine_ScriptedRunThroughTheFrontEnd) {
 }
 
 // Each kind of damaged picture planted at a picture that recipe 1 shows, all in one run (the
-// window makes a run slow, so it plays unpaced): each is reported by name, drawn as its placeholder with its
-// manifest size, and the customer is still served, within a modest peak of memory.
+// window makes a run slow, so it plays unpaced): each is reported by name, drawn as its
+// placeholder with its manifest size, and the customer is still served, within a modest peak of
+// memory.
 TEST_F(GameWindowTest, CommandLine_DamagedPicturesAreReportedAndRecipe1StillServed) {
     struct Planted {
         const char* picture;
