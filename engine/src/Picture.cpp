@@ -125,7 +125,7 @@ std::optional<Header> checkedHeader(const std::filesystem::path& file, std::stri
 // Buffers each thread keeps between pictures, so that checking or decoding one more picture does not
 // map, fault in and zero fresh memory. A buffer grown past kKeptBytes is let go after the picture:
 // the few very large pictures do not pin their size on every thread that ever read one.
-constexpr std::size_t kKeptBytes = 4u * 1024u * 1024u;
+constexpr std::size_t kKeptBytes = 1024u * 1024u;
 
 template <typename T>
 class Scratch {
