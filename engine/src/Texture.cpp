@@ -24,6 +24,12 @@ Texture::~Texture() {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;  // a web page without shared memory has one thread
+#else
+constexpr bool kThreads = true;
+#endif
+
 // The real file for a picture path, from the first of `roots` that has it.
 std::optional<std::filesystem::path> fileUnder(const std::vector<std::filesystem::path>& roots,
                                                const std::string& path) {
@@ -37,12 +43,6 @@ std::optional<std::filesystem::path> fileUnder(const std::vector<std::filesystem
 }
 
 }  // namespace
-
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kThreads = false;  // a web page without shared memory has one thread
-#else
-constexpr bool kThreads = true;
-#endif
 
 // The background work: one thread taking pictures in turn, everything it shares with lookups under
 // one mutex. A verdict is handed over once and then lives in `checked_` like any other.
