@@ -133,7 +133,8 @@ public:
     // At least `n` elements, uninitialised: every caller overwrites what it uses.
     T* get(std::size_t n) {
         if (n > capacity_) {
-            data_ = std::make_unique_for_overwrite<T[]>(n);
+            data_.reset();          // the old one goes first: never both at once
+            data_.reset(new T[n]);  // left uninitialised, unlike make_unique
             capacity_ = n;
         }
         return data_.get();
