@@ -174,11 +174,13 @@ protected:
     Node();
     explicit Node(NodeKind kind);
     // Per-frame simulation of special nodes (particles). Called by the scene after actions and
-    // schedules.
+    // schedules, for the kinds simulatesEachFrame() names (most nodes have nothing to simulate).
     virtual void updateSelf(float dt) { (void)dt; }
     // Called when the node is removed from the tree (cleanup).
     void cleanup();
 
+    // Subclasses set these directly only while the node is being made; later they go through the
+    // setters, which mark the cached transform stale.
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
@@ -210,9 +212,14 @@ private:
     // One frame of this node's own actions and schedules.
     void advanceActionsAndSchedules(double dt, unsigned long long updateSerial);
     bool hasActionsOrSchedules() const { return !actions_.empty() || !schedules_.empty(); }
+    // The kinds whose updateSelf does something: a kind that simulates itself is added here.
+    bool simulatesEachFrame() const { return kind_ == NodeKind::ParticleSystem; }
     void detachChild(Node* child, bool cleanupChild);
     void insertChildSorted(Node* child);
 
+    // nodeToParentTransform() as last worked out, while no setter has run since.
+    mutable Transform localTransform_;
+    mutable bool transformDirty_ = true;
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
     std::vector<RefPtr<Action>> actions_;
