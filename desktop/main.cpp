@@ -24,6 +24,7 @@
 #include "desktop/DesktopDemo.h"
 #include "desktop/DesktopScript.h"
 #include "desktop/SessionRecorder.h"
+#include "engine/Director.h"
 #include "engine/SdlPlatform.h"
 #include "scenes/frontend/SceneSplash.h"
 
@@ -183,6 +184,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         eng::SdlPlatform platform(options);
+        // Picture files are judged on a thread of their own from now on, the first screens' first.
+        eng::Director::getInstance()->getTextureCache()->sizes().setInspectAhead(
+            true, {"gfx/SceneSplash/", "gfx/SceneLoading/", "gfx/SceneMenu/"});
         std::string error;
         if (!platform.open(&error)) {
             std::cerr << eng::SdlPlatform::noDisplayHelp(error);

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kSpriteCounts[] = {300, 10000};
+constexpr const char* kResultMark = "render_bench-side:";
 
 int runSide(const std::string& side, int sprites, int frames) {
     int drawCalls = 1;
@@ -27,7 +28,8 @@ int runSide(const std::string& side, int sprites, int frames) {
         std::fprintf(stderr, "render_bench: no window (run it under xvfb-run)\n");
         return 3;
     }
-    std::printf("%.6f %d\n", bench::median(times), drawCalls);
+    // Marked, because the platform prints figures of its own (its exit time) on the same output.
+    std::printf("%s %.6f %d\n", kResultMark, bench::median(times), drawCalls);
     return 0;
 }
 
@@ -39,7 +41,13 @@ double measureSide(const std::string& self, const std::string& side, int sprites
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1.0;
     double ms = -1.0;
-    if (std::fscanf(pipe, "%lf %d", &ms, &drawCalls) != 2) ms = -1.0;
+    char line[512];
+    const std::string mark = kResultMark;
+    while (std::fgets(line, sizeof line, pipe)) {
+        if (std::string(line).starts_with(mark) &&
+            std::sscanf(line + mark.size(), "%lf %d", &ms, &drawCalls) != 2)
+            ms = -1.0;
+    }
     return pclose(pipe) == 0 ? ms : -1.0;
 }
 

@@ -448,7 +448,8 @@ ProgressFromTo* ProgressFromTo::create(double duration, float from, float to) {
 }
 
 void ProgressFromTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(target_)) timer->setPercentage(from_ + (to_ - from_) * t);
+    if (target_ && target_->nodeKind() == NodeKind::ProgressTimer)
+        static_cast<ProgressTimer*>(target_)->setPercentage(from_ + (to_ - from_) * t);
 }
 
 Animate::Animate(Animation* a)
@@ -466,7 +467,8 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::update(float) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    auto* sprite =
+        target_ && target_->nodeKind() == NodeKind::Sprite ? static_cast<Sprite*>(target_) : nullptr;
     const auto& frames = animation_->getFrames();
     if (!sprite || frames.empty()) return;
     const double delay = animation_->getDelayPerUnit();

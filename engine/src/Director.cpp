@@ -217,6 +217,7 @@ void Director::queueKeyReleased(KeyCode key) {
 }
 
 void Director::deliverInput() {
+    if (input_.empty()) return;  // most frames: no queue to take over (a deque allocates when made)
     std::deque<InputEvent> events;
     events.swap(input_);
     InputDispatch& d = dispatch();

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-MenuItem::MenuItem() {
+MenuItem::MenuItem() : Node(NodeKind::MenuItem) {
     anchor_ = {0.5f, 0.5f};
 }
 
@@ -117,7 +117,7 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) {
     return menu;
 }
 
-Menu::Menu() {
+Menu::Menu() : Node(NodeKind::Menu) {
     contentSize_ = Director::getInstance()->getVisibleSize();
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -161,7 +161,7 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) const {
     const Vec2 local = convertToNodeSpace(worldPoint);
     const auto& children = getChildren();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(it->get());
+        auto* item = asMenuItem(it->get());
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
         if (item->getBoundingBox().containsPoint(local)) return item;
     }

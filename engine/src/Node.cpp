@@ -40,28 +40,36 @@ Node::~Node() {
 
 void Node::setPosition(Vec2 p) {
     position_ = p;
+    transformDirty_ = true;
 }
 void Node::setAnchorPoint(Vec2 anchor) {
     anchor_ = anchor;
+    transformDirty_ = true;
 }
 void Node::setContentSize(Size size) {
     contentSize_ = size;
+    transformDirty_ = true;
 }
 void Node::setScale(float s) {
     scaleX_ = scaleY_ = s;
+    transformDirty_ = true;
 }
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
     scaleY_ = sy;
+    transformDirty_ = true;
 }
 void Node::setScaleX(float sx) {
     scaleX_ = sx;
+    transformDirty_ = true;
 }
 void Node::setScaleY(float sy) {
     scaleY_ = sy;
+    transformDirty_ = true;
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
+    transformDirty_ = true;
 }
 
 bool Node::isVisibleInTree() const {
@@ -169,6 +177,8 @@ bool Node::isRunning() const {
 }
 
 Transform Node::nodeToParentTransform() const {
+    // Most nodes stand still: their transform is worked out again only after a setter ran.
+    if (!transformDirty_) return localTransform_;
     const float r = rotation_ * kDegToRad;
     const float cs = std::cos(r), sn = std::sin(r);
     Transform t;
@@ -179,6 +189,8 @@ Transform Node::nodeToParentTransform() const {
     const float ax = anchor_.x * contentSize_.width, ay = anchor_.y * contentSize_.height;
     t.tx = position_.x - (t.a * ax + t.c * ay);
     t.ty = position_.y - (t.b * ax + t.d * ay);
+    localTransform_ = t;
+    transformDirty_ = false;
     return t;
 }
 
@@ -273,9 +285,15 @@ bool Node::isScheduled(const std::string& key) const {
 
 void Node::advanceActionsAndSchedules(double dt, unsigned long long updateSerial) {
     if (!actions_.empty()) {
-        // A snapshot: callbacks may start or stop actions of this node.
-        auto snapshot = actions_;
-        for (auto& a : snapshot) {
+        // A snapshot: callbacks may start or stop actions of this node. Kept on a stack shared by
+        // all nodes (an action's callback can advance another scene's nodes), so that a frame
+        // allocates nothing for it.
+        static thread_local std::vector<RefPtr<Action>> snapshots;
+        const std::size_t base = snapshots.size();
+        snapshots.insert(snapshots.end(), actions_.begin(), actions_.end());
+        const std::size_t end = snapshots.size();
+        for (std::size_t i = base; i < end; ++i) {
+            Action* a = snapshots[i].get();
             if (a->finished || a->firstUpdate > updateSerial) continue;
             const double left = a->advance(dt);
             if (left >= 0.0 && !a->finished) {
@@ -284,6 +302,7 @@ void Node::advanceActionsAndSchedules(double dt, unsigned long long updateSerial
                 if (it != actions_.end()) actions_.erase(it);
             }
         }
+        snapshots.resize(base);
     }
     if (!schedules_.empty()) {
         std::vector<std::string> keys;

@@ -1,8 +1,10 @@
 #include "engine/Picture.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
-#include <vector>
+#include <string_view>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -120,14 +122,66 @@ std::optional<Header> checkedHeader(const std::filesystem::path& file, std::stri
     return header;
 }
 
-bool readWholeFile(const std::filesystem::path& file, std::vector<unsigned char>& bytes) {
+// Buffers each thread keeps between pictures, so that checking or decoding one more picture does not
+// map, fault in and zero fresh memory. A buffer grown past kKeptBytes is let go after the picture:
+// the few very large pictures do not pin their size on every thread that ever read one.
+constexpr std::size_t kKeptBytes = 1024u * 1024u;
+
+template <typename T>
+class Scratch {
+public:
+    // At least `n` elements, uninitialised: every caller overwrites what it uses.
+    T* get(std::size_t n) {
+        if (n > capacity_) {
+            data_.reset();          // the old one goes first: never both at once
+            data_.reset(new T[n]);  // left uninitialised, unlike make_unique
+            capacity_ = n;
+        }
+        return data_.get();
+    }
+    void trim() {
+        if (capacity_ * sizeof(T) > kKeptBytes) {
+            data_.reset();
+            capacity_ = 0;
+        }
+    }
+
+private:
+    std::unique_ptr<T[]> data_;
+    std::size_t capacity_ = 0;
+};
+
+struct ThreadBuffers {
+    Scratch<unsigned char> file;        // the file's bytes
+    Scratch<unsigned char> compressed;  // a PNG's image data, its chunks joined
+    Scratch<char> inflated;             // a PNG's image data inflated, for the check
+    void trim() {
+        file.trim();
+        compressed.trim();
+        inflated.trim();
+    }
+};
+
+ThreadBuffers& threadBuffers() {
+    thread_local ThreadBuffers buffers;
+    return buffers;
+}
+
+// Bytes of a file read whole; `data` is null when it cannot be read. Lives in the thread's buffer.
+struct FileBytes {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+};
+
+FileBytes readWholeFile(const std::filesystem::path& file, Scratch<unsigned char>& buffer) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileBytes) return false;
+    if (ec || size > kMaxFileBytes) return {};
     std::ifstream in(file, std::ios::binary);
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return in.gcount() == static_cast<std::streamsize>(bytes.size());
+    unsigned char* data = buffer.get(std::max<std::size_t>(1, static_cast<std::size_t>(size)));
+    in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(size));
+    if (in.gcount() != static_cast<std::streamsize>(size)) return {};
+    return {data, static_cast<std::size_t>(size)};
 }
 
 std::uint32_t crc32(const unsigned char* data, std::size_t length) {
@@ -189,51 +243,69 @@ std::uint64_t pngRawBytes(std::uint32_t width, std::uint32_t height, int depth, 
 
 // Walks the chunks (each whole, its checksum right), then inflates the image data into a buffer
 // one byte larger than the header allows: the data must fill it to exactly the header's size.
-std::string pngDataProblem(const std::vector<unsigned char>& bytes) {
+std::string pngDataProblem(FileBytes bytes, ThreadBuffers& buffers) {
     const std::string damaged = "its data is truncated or damaged";
     std::size_t at = 8;
-    std::vector<unsigned char> compressed;
+    // The image data's chunks, in order; joined only when there are several.
+    const unsigned char* firstData = nullptr;
+    std::size_t compressedSize = 0;
+    int dataChunks = 0;
     std::uint64_t raw = 0;
     bool sawHeader = false;
     while (true) {
-        if (bytes.size() - at < 12) return damaged;
-        const std::uint32_t length = be32(&bytes[at]);
-        if (length > bytes.size() - at - 12) return damaged;
-        const unsigned char* type = &bytes[at + 4];
+        if (bytes.size - at < 12) return damaged;
+        const std::uint32_t length = be32(&bytes.data[at]);
+        if (length > bytes.size - at - 12) return damaged;
+        const unsigned char* type = &bytes.data[at + 4];
         const unsigned char* data = type + 4;
         if (crc32(type, length + 4) != be32(data + length)) return damaged;
-        const std::string name(reinterpret_cast<const char*>(type), 4);
+        const std::string_view name(reinterpret_cast<const char*>(type), 4);
         if (!sawHeader) {
             if (name != "IHDR" || length != 13) return damaged;
             sawHeader = true;
             raw = pngRawBytes(be32(data), be32(data + 4), data[8], data[9], data[12] == 1);
             if (raw == 0 || data[10] != 0 || data[11] != 0 || data[12] > 1) return "its header is damaged";
         } else if (name == "IDAT") {
-            compressed.insert(compressed.end(), data, data + length);
+            if (dataChunks++ == 0) firstData = data;
+            compressedSize += length;
         } else if (name == "IEND") {
             break;
         }
         at += std::size_t(length) + 12;
     }
-    if (compressed.empty()) return damaged;
-    std::vector<char> out(static_cast<std::size_t>(raw) + 1);
-    const int inflated = stbi_zlib_decode_buffer(out.data(), static_cast<int>(out.size()),
-                                                 reinterpret_cast<const char*>(compressed.data()),
-                                                 static_cast<int>(compressed.size()));
+    if (compressedSize == 0) return damaged;
+    const unsigned char* compressed = firstData;
+    if (dataChunks > 1) {
+        unsigned char* joined = buffers.compressed.get(compressedSize);
+        std::size_t filled = 0;
+        for (at = 8; filled < compressedSize;) {
+            const std::uint32_t length = be32(&bytes.data[at]);
+            if (std::memcmp(&bytes.data[at + 4], "IDAT", 4) == 0) {
+                std::memcpy(joined + filled, &bytes.data[at + 8], length);
+                filled += length;
+            }
+            at += std::size_t(length) + 12;
+        }
+        compressed = joined;
+    }
+    // Within the limits `raw` is well below 2 GB, as the inflater's sizes need.
+    const std::size_t outSize = static_cast<std::size_t>(raw) + 1;
+    const int inflated =
+        stbi_zlib_decode_buffer(buffers.inflated.get(outSize), static_cast<int>(outSize),
+                                reinterpret_cast<const char*>(compressed), static_cast<int>(compressedSize));
     if (inflated < 0) return "its data is damaged or holds more pixels than its header states";
     if (static_cast<std::uint64_t>(inflated) != raw)
         return "its data is truncated (fewer pixels than its header states)";
     return {};
 }
 
-std::string jpegDataProblem(const std::vector<unsigned char>& bytes) {
+std::string jpegDataProblem(FileBytes bytes) {
     // The decoder pads a cut-off stream silently: a whole file ends with its end marker.
-    std::size_t end = bytes.size();
-    while (end > 0 && bytes[end - 1] == 0) --end;
-    if (end < 4 || bytes[end - 2] != 0xFF || bytes[end - 1] != 0xD9) return "its data is truncated";
+    std::size_t end = bytes.size;
+    while (end > 0 && bytes.data[end - 1] == 0) --end;
+    if (end < 4 || bytes.data[end - 2] != 0xFF || bytes.data[end - 1] != 0xD9) return "its data is truncated";
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data, static_cast<int>(bytes.size), &w, &h, &channels, 4);
     if (!pixels) return std::string("its data does not decode (") + stbi_failure_reason() + ")";
     stbi_image_free(pixels);
     return {};
@@ -251,12 +323,15 @@ PictureCheck inspectPictureFile(const std::filesystem::path& file) {
     PictureCheck check;
     const auto header = checkedHeader(file, check.problem);
     if (!header) return check;
-    std::vector<unsigned char> bytes;
-    if (!readWholeFile(file, bytes)) {
+    ThreadBuffers& buffers = threadBuffers();
+    const FileBytes bytes = readWholeFile(file, buffers.file);
+    if (!bytes.data) {
         check.problem = "the file cannot be read";
+        buffers.trim();
         return check;
     }
-    check.problem = header->format == Format::Png ? pngDataProblem(bytes) : jpegDataProblem(bytes);
+    check.problem = header->format == Format::Png ? pngDataProblem(bytes, buffers) : jpegDataProblem(bytes);
+    buffers.trim();
     if (check.problem.empty())
         check.size = Size(static_cast<float>(header->width), static_cast<float>(header->height));
     return check;
@@ -265,14 +340,17 @@ PictureCheck inspectPictureFile(const std::filesystem::path& file) {
 DecodedPicture decodePictureFile(const std::filesystem::path& file) {
     DecodedPicture picture;
     if (!checkedHeader(file, picture.problem)) return picture;
-    std::vector<unsigned char> bytes;
-    if (!readWholeFile(file, bytes)) {
+    ThreadBuffers& buffers = threadBuffers();
+    const FileBytes bytes = readWholeFile(file, buffers.file);
+    if (!bytes.data) {
         picture.problem = "the file cannot be read";
+        buffers.trim();
         return picture;
     }
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &picture.width,
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data, static_cast<int>(bytes.size), &picture.width,
                                             &picture.height, &channels, 4);
+    buffers.trim();
     if (!pixels) {
         picture.problem = std::string("its data does not decode (") + stbi_failure_reason() + ")";
         return picture;

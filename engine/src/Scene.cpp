@@ -48,7 +48,7 @@ void Scene::advance(double dt, unsigned long long updateSerial) {
     }
     for (std::size_t i = base; i < end; ++i) {
         Node* n = nodes[i].get();
-        if (within(n, this)) n->updateSelf(static_cast<float>(dt));
+        if (n->simulatesEachFrame() && within(n, this)) n->updateSelf(static_cast<float>(dt));
     }
     nodes.resize(base);
 }

@@ -157,10 +157,10 @@ namespace {
 
 void collectButtons(const eng::Node* node, std::vector<const eng::MenuItem*>& out) {
     if (!node->isVisible()) return;
-    if (const auto* menu = dynamic_cast<const eng::Menu*>(node); menu && !menu->isEnabled()) return;
-    if (const auto* item = dynamic_cast<const eng::MenuItem*>(node)) {
+    if (const auto* menu = eng::asMenu(node); menu && !menu->isEnabled()) return;
+    if (const auto* item = eng::asMenuItem(node)) {
         // A button's own children are its pictures, not buttons.
-        if (item->isEnabled() && dynamic_cast<const eng::Menu*>(item->getParent())) out.push_back(item);
+        if (item->isEnabled() && eng::asMenu(item->getParent())) out.push_back(item);
         return;
     }
     for (const auto& child : node->getChildren()) collectButtons(child.get(), out);

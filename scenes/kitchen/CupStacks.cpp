@@ -62,18 +62,19 @@ Tray addTray(const PutSprite& put, int verticalOffset, const TrayDef& def,
 
 void addCupStacks(const PutSprite& put, int verticalOffset, const CupStacksDef& def,
                   std::array<eng::Sprite*, kTrayHoles>& cups, std::array<CupStack, 2>& stacks) {
-    stacks[0] = {0, 1, nullptr, nullptr, def.blueLoose, def.blueFront};
-    stacks[1] = {2, 3, nullptr, nullptr, def.purpleLoose, def.purpleFront};
+    auto in = [&](const char* picture) { return std::string(def.folder) + picture; };
+    stacks[0] = {0, 1, nullptr, nullptr, in(def.blueLoose), in(def.blueFront)};
+    stacks[1] = {2, 3, nullptr, nullptr, in(def.purpleLoose), in(def.purpleFront)};
     for (std::size_t s = 0; s < stacks.size(); ++s)
-        stacks[s].shadow = put(def.shadow, onTable(def.places.shadowAt[s], verticalOffset));
+        stacks[s].shadow = put(in(def.shadow), onTable(def.places.shadowAt[s], verticalOffset));
     const std::array<const char*, kTrayHoles> standing{def.purpleLoose, def.blueFront, def.blueLoose,
                                                        def.purpleFront};
     const std::array<const char*, 2> backs{def.blueBack, def.purpleBack};
     for (std::size_t s = 0; s < stacks.size(); ++s) {
-        stacks[s].back = put(backs[s], onTable(def.places.backAt[s], verticalOffset));
+        stacks[s].back = put(in(backs[s]), onTable(def.places.backAt[s], verticalOffset));
         for (int k : {stacks[s].top, stacks[s].lower}) {
             const auto i = static_cast<std::size_t>(k);
-            cups[i] = put(standing[i], onTable(def.places.cupAt[i], verticalOffset));
+            cups[i] = put(in(standing[i]), onTable(def.places.cupAt[i], verticalOffset));
         }
     }
 }

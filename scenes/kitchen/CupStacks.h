@@ -132,16 +132,18 @@ struct CupStackPlaces {
 };
 
 // The two stacks: the left one of blue cups with a purple cup on top, the right one of purple cups
-// with a blue one on top.
+// with a blue one on top. Every tray screen draws them with the same picture names in its own
+// folder: a screen gives its folder, and a picture's name only where its own differs.
 struct CupStacksDef {
-    const char* shadow = nullptr;
-    const char* blueBack = nullptr;   // behind the left stack's lower cup
-    const char* blueFront = nullptr;  // the left stack's lower cup on its stack
-    const char* purpleBack = nullptr;
-    const char* purpleFront = nullptr;
+    const char* folder = "";  // "gfx/<screen>/", in which the pictures below are
+    const char* shadow = "PaperCupBayangan.png";
+    const char* blueBack = "PaperCupBiru1Belakang.png";  // behind the left stack's lower cup
+    const char* blueFront = "PaperCupBiru1Depan.png";    // the left stack's lower cup on its stack
+    const char* purpleBack = "PaperCupUngu1Belakang.png";
+    const char* purpleFront = "PaperCupUngu1Depan.png";
     // A cup on its own: the other stack's top, and a stack's lower cup once taken.
-    const char* blueLoose = nullptr;
-    const char* purpleLoose = nullptr;
+    const char* blueLoose = "PaperCupBiru2.png";
+    const char* purpleLoose = "PaperCupUngu2.png";
     CupStackPlaces places;
 };
 

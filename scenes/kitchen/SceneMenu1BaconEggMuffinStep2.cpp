@@ -31,13 +31,6 @@ constexpr const char* kMeatFillingPicture = "gfx/SceneMenu1BaconEggMuffinStep2/D
 constexpr const char* kEggFillingPicture = "gfx/SceneMenu1BaconEggMuffinStep3/TelurLoyang.png";
 constexpr const char* kCheesePortionPicture = "gfx/SceneMenu1BaconEggMuffinStep3/KejuLoyang.png";
 
-constexpr const char* kCupShadowPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBayangan.png";
-constexpr const char* kLeftStackBackPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBiru1Belakang.png";
-constexpr const char* kRightStackBackPicture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu1Belakang.png";
-constexpr const char* kCup0Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu2.png";
-constexpr const char* kCup1Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBiru1Depan.png";
-constexpr const char* kCup2Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupBiru2.png";
-constexpr const char* kCup3Picture = "gfx/SceneMenu1BaconEggMuffinStep2/PaperCupUngu1Depan.png";
 constexpr const char* kSprayShadowPicture = "gfx/SprayBayangan.png";
 constexpr const char* kSprayPicture = "gfx/Spray.png";
 constexpr const char* kBreadPlatePicture = "gfx/SceneMenu1BaconEggMuffinStep1/PiringRoti.png";
@@ -75,13 +68,7 @@ const std::array<kitchen::HoleLayer<TrayCup>, 6> kTrayCupLayers{{
 }};
 constexpr Vec2 kCheeseOffset{0, 10};
 
-const kitchen::CupStacksDef kStacks{.shadow = kCupShadowPicture,
-                                    .blueBack = kLeftStackBackPicture,
-                                    .blueFront = kCup1Picture,
-                                    .purpleBack = kRightStackBackPicture,
-                                    .purpleFront = kCup3Picture,
-                                    .blueLoose = kCup2Picture,
-                                    .purpleLoose = kCup0Picture,
+const kitchen::CupStacksDef kStacks{.folder = "gfx/SceneMenu1BaconEggMuffinStep2/",
                                     .places = SceneMenu1BaconEggMuffinStep2::kStackPlaces};
 constexpr Vec2 kSprayShadowAt{909, 138};
 constexpr Vec2 kSprayHome{910, 272};

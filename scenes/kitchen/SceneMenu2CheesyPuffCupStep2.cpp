@@ -17,13 +17,6 @@ const char* const kSlotBackBlue = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupLoya
 const char* const kSlotFrontPurple = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupLoyangUnguDepan.png";
 const char* const kSlotFrontBlue = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupLoyangBiruDepan.png";
 const char* const kCupBatter = "gfx/SceneMenu2CheesyPuffCupStep2/AdonanPaperCup.png";
-const char* const kCupShadow = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupBayangan.png";
-const char* const kLeftStackBack = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupBiru1Belakang.png";
-const char* const kRightStackBack = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupUngu1Belakang.png";
-const char* const kPurpleCup = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupUngu2.png";
-const char* const kBlueCup = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupBiru2.png";
-const char* const kBlueStackFront = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupBiru1Depan.png";
-const char* const kPurpleStackFront = "gfx/SceneMenu2CheesyPuffCupStep2/PaperCupUngu1Depan.png";
 const char* const kBowlBack = "gfx/SceneMenu2CheesyPuffCupStep2/MangkokBesarBelakang.png";
 const char* const kBowlBatter = "gfx/SceneMenu2CheesyPuffCupStep2/Adonan.png";
 const char* const kBowlFront = "gfx/SceneMenu2CheesyPuffCupStep2/MangkokBesarDepan.png";
@@ -45,13 +38,7 @@ const std::array<kitchen::HoleLayer<Slot>, 3> kSlotLayers{{
     {&Slot::front, kSlotFrontPurple, kSlotFrontBlue, {0, -36}},
 }};
 // Cups 0 and 1 make the left stack (0 on top), 2 and 3 the right one.
-const kitchen::CupStacksDef kStacks{.shadow = kCupShadow,
-                                    .blueBack = kLeftStackBack,
-                                    .blueFront = kBlueStackFront,
-                                    .purpleBack = kRightStackBack,
-                                    .purpleFront = kPurpleStackFront,
-                                    .blueLoose = kBlueCup,
-                                    .purpleLoose = kPurpleCup,
+const kitchen::CupStacksDef kStacks{.folder = "gfx/SceneMenu2CheesyPuffCupStep2/",
                                     .places = SceneMenu2CheesyPuffCupStep2::kStackPlaces};
 constexpr float kCupTurn[4] = {-20, 20, 20, -20};
 constexpr eng::Vec2 kBowlBackAt{937, 325};

@@ -21,13 +21,6 @@ const char* const kTrayCupPurpleBack = "gfx/SceneMenu3BBQChickenCupStep3/PaperCu
 const char* const kTrayCupPurpleFront = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupLoyangUnguDepan.png";
 const char* const kTrayCupBlueBack = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupLoyangBiruBelakang.png";
 const char* const kTrayCupBlueFront = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupLoyangBiruDepan.png";
-const char* const kStackShadow = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupBayangan.png";
-const char* const kStackBlueBack = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupBiru1Belakang.png";
-const char* const kStackBlueFront = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupBiru1Depan.png";
-const char* const kStackPurpleBack = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupUngu1Belakang.png";
-const char* const kStackPurpleFront = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupUngu1Depan.png";
-const char* const kLoosePurpleCup = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupUngu2.png";
-const char* const kLooseBlueCup = "gfx/SceneMenu3BBQChickenCupStep3/PaperCupBiru2.png";
 const char* const kSpatula = "gfx/SceneMenu3BBQChickenCupStep3/Spatula.png";
 const char* const kSpatulaLoad = "gfx/SceneMenu3BBQChickenCupStep3/SpatulaIsi.png";
 
@@ -47,13 +40,7 @@ const std::array<kitchen::HoleLayer<TrayCup>, 3> kTrayCupLayers{{
     {&TrayCup::filling, kTrayCupFilling, nullptr, {0, -7}},
     {&TrayCup::front, kTrayCupPurpleFront, kTrayCupBlueFront, {0, -36}},
 }};
-const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
-                                    .blueBack = kStackBlueBack,
-                                    .blueFront = kStackBlueFront,
-                                    .purpleBack = kStackPurpleBack,
-                                    .purpleFront = kStackPurpleFront,
-                                    .blueLoose = kLooseBlueCup,
-                                    .purpleLoose = kLoosePurpleCup,
+const kitchen::CupStacksDef kStacks{.folder = "gfx/SceneMenu3BBQChickenCupStep3/",
                                     .places = SceneMenu3BBQChickenCupStep3::kStackPlaces};
 constexpr eng::Vec2 kSpatulaAt{622, 423};
 constexpr eng::Vec2 kSpatulaLoadAt{465, 395};

@@ -30,13 +30,6 @@ constexpr const char* kTrayCupPurpleBack = STEP4_DIR "PaperCupLoyangUnguBelakang
 constexpr const char* kTrayCupPurpleFront = STEP4_DIR "PaperCupLoyangUnguDepan.png";
 constexpr const char* kTrayCupBlueBack = STEP4_DIR "PaperCupLoyangBiruBelakang.png";
 constexpr const char* kTrayCupBlueFront = STEP4_DIR "PaperCupLoyangBiruDepan.png";
-constexpr const char* kStackShadow = STEP4_DIR "PaperCupBayangan.png";
-constexpr const char* kStackBlueBack = STEP4_DIR "PaperCupBiru1Belakang.png";
-constexpr const char* kStackBlueFront = STEP4_DIR "PaperCupBiru1Depan.png";
-constexpr const char* kStackPurpleBack = STEP4_DIR "PaperCupUngu1Belakang.png";
-constexpr const char* kStackPurpleFront = STEP4_DIR "PaperCupUngu1Depan.png";
-constexpr const char* kLoosePurpleCup = STEP4_DIR "PaperCupUngu2.png";
-constexpr const char* kLooseBlueCup = STEP4_DIR "PaperCupBiru2.png";
 constexpr const char* kToastPlate = STEP4_DIR "RotiPiring.png";
 constexpr const char* kToastA = STEP4_DIR "Roti1.png";
 constexpr const char* kToastB = STEP4_DIR "Roti2.png";
@@ -45,6 +38,7 @@ constexpr const char* kBowl = STEP4_DIR "MangkokBelakang.png";
 constexpr const char* kBowlBechamel = STEP4_DIR "AdonanMangkok.png";
 constexpr const char* kBowlFront = STEP4_DIR "MangkokDepan.png";
 constexpr const char* kPourSheet = STEP4_DIR "AdonanTuangSprite.png";
+constexpr const char* kStackFolder = STEP4_DIR;  // the cup stacks' pictures
 #undef STEP4_DIR
 
 constexpr const char* kSubtitleSound = "sfx/menu1_step4";
@@ -64,13 +58,7 @@ const std::array<kitchen::HoleLayer<TrayCup>, 5> kTrayCupLayers{{
     {&TrayCup::toastFront, kTrayToastFront, nullptr, {-50, -15}},
     {&TrayCup::front, kTrayCupPurpleFront, kTrayCupBlueFront, {0, -36}},
 }};
-const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
-                                    .blueBack = kStackBlueBack,
-                                    .blueFront = kStackBlueFront,
-                                    .purpleBack = kStackPurpleBack,
-                                    .purpleFront = kStackPurpleFront,
-                                    .blueLoose = kLooseBlueCup,
-                                    .purpleLoose = kLoosePurpleCup,
+const kitchen::CupStacksDef kStacks{.folder = kStackFolder,
                                     .places = SceneMenu4BechamelEggMuffinStep4::kStackPlaces};
 constexpr Vec2 kToastPlateAt{896, 209};
 constexpr std::array<Vec2, 4> kToastPlaces{{{975, 279}, {800, 240}, {782, 241}, {957, 241}}};

@@ -23,13 +23,6 @@ const char* const kSlotBlueFront = PIC "PaperCupLoyangBiruDepan.png";
 const char* const kSlotPasta = PIC "PastaLoyang.png";
 const char* const kMushroom = PIC "Jamur.png";
 const char* const kSlotSauce = PIC "AdonanLoyang.png";
-const char* const kStackShadow = PIC "PaperCupBayangan.png";
-const char* const kLeftStackBack = PIC "PaperCupBiru1Belakang.png";
-const char* const kLeftTopCup = PIC "PaperCupUngu2.png";
-const char* const kLeftLowerCup = PIC "PaperCupBiru1Depan.png";
-const char* const kRightStackBack = PIC "PaperCupUngu1Belakang.png";
-const char* const kRightTopCup = PIC "PaperCupBiru2.png";
-const char* const kRightLowerCup = PIC "PaperCupUngu1Depan.png";
 const char* const kPlateBack = PIC "PastaBelakang.png";
 const char* const kPortion = PIC "Pasta.png";
 const char* const kPlateFront = PIC "PastaDepan.png";
@@ -44,6 +37,7 @@ const char* const kSauceInBowl = "gfx/SceneMenu7PastaCupStep2/Adonan1.png";
 const char* const kSauceFront = PIC "AdonanDepan.png";
 const char* const kSpoon = PIC "Sendok.png";
 const char* const kSpoonful = PIC "SendokAdonan.png";
+const char* const kStackFolder = PIC;  // the cup stacks' pictures
 #undef PIC
 
 // The voices of the cups, the pasta and the mushrooms; `voice` 1..3.
@@ -61,14 +55,7 @@ const std::array<kitchen::HoleLayer<Slot>, 5> kSlotLayers{{
     {&Slot::sauce, kSlotSauce, nullptr, {0, -7}},
     {&Slot::cupFront, kSlotPurpleFront, kSlotBlueFront, {0, -36}},
 }};
-const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
-                                    .blueBack = kLeftStackBack,
-                                    .blueFront = kLeftLowerCup,
-                                    .purpleBack = kRightStackBack,
-                                    .purpleFront = kRightLowerCup,
-                                    .blueLoose = kRightTopCup,
-                                    .purpleLoose = kLeftTopCup,
-                                    .places = SceneMenu7PastaCupStep3::kStackPlaces};
+const kitchen::CupStacksDef kStacks{.folder = kStackFolder, .places = SceneMenu7PastaCupStep3::kStackPlaces};
 constexpr eng::Vec2 kPlateBackAt{911, 228};
 constexpr eng::Vec2 kPortionAt[SceneMenu7PastaCupStep3::kSlots] = {
     {947, 204}, {911, 203}, {967, 186}, {831, 185}};

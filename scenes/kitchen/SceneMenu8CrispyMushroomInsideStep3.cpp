@@ -33,15 +33,9 @@ const char* const kBowlFront = PIC "MangkokAdonanDepan.png";
 const char* const kSpoon = PIC "Sendok.png";
 const char* const kSpoonful = PIC "SendokAdonan.png";
 const char* const kMushroomPlate = PIC "PiringJamur.png";
-const char* const kStackShadow = PIC "PaperCupBayangan.png";
-const char* const kLeftStackBack = PIC "PaperCupBiru1Belakang.png";
-const char* const kLooseCupPurple = PIC "PaperCupUngu2.png";
-const char* const kLeftStackFront = PIC "PaperCupBiru1Depan.png";
-const char* const kRightStackBack = PIC "PaperCupUngu1Belakang.png";
-const char* const kLooseCupBlue = PIC "PaperCupBiru2.png";
-const char* const kRightStackFront = PIC "PaperCupUngu1Depan.png";
 const char* const kSprayShadow = "gfx/SprayBayangan.png";
 const char* const kSpray = "gfx/Spray.png";
+const char* const kStackFolder = PIC;  // the cup stacks' pictures
 #undef PIC
 
 const char* const kVoices[] = {"sfx/menu1_step3", "sfx/menu1_step4", "sfx/menu7_step4", "sfx/menu8_step4"};
@@ -72,13 +66,7 @@ constexpr eng::Vec2 kSpoonfulAt{888, 336};
 constexpr eng::Vec2 kMushroomPlateAt{908, 190};
 constexpr eng::Vec2 kPlatePoints[SceneMenu8CrispyMushroomInsideStep3::kSlots] = {
     {854, 233}, {987, 233}, {854, 176}, {987, 176}};
-const kitchen::CupStacksDef kStacks{.shadow = kStackShadow,
-                                    .blueBack = kLeftStackBack,
-                                    .blueFront = kLeftStackFront,
-                                    .purpleBack = kRightStackBack,
-                                    .purpleFront = kRightStackFront,
-                                    .blueLoose = kLooseCupBlue,
-                                    .purpleLoose = kLooseCupPurple,
+const kitchen::CupStacksDef kStacks{.folder = kStackFolder,
                                     .places = SceneMenu8CrispyMushroomInsideStep3::kStackPlaces};
 constexpr eng::Vec2 kSprayShadowAt{908, 139};
 constexpr eng::Vec2 kCanHome{910, 272};

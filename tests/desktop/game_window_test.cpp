@@ -168,8 +168,9 @@ TEST_F(GameWindowTest, CommandLine_ScriptedRunThroughTheFrontEnd) {
 }
 
 // Each kind of damaged picture planted at a picture that recipe 1 shows, all in one run (the
-// window makes a run slow): each is reported by name, drawn as its placeholder with its manifest
-// size, and the customer is still served, within a modest peak of memory.
+// window makes a run slow, so it plays unpaced): each is reported by name, drawn as its
+// placeholder with its manifest size, and the customer is still served, within a modest peak of
+// memory.
 TEST_F(GameWindowTest, CommandLine_DamagedPicturesAreReportedAndRecipe1StillServed) {
     struct Planted {
         const char* picture;
@@ -190,7 +191,7 @@ TEST_F(GameWindowTest, CommandLine_DamagedPicturesAreReportedAndRecipe1StillServ
     }
     const fs::path out = assetRoot() / "damaged.out", err = assetRoot() / "damaged.err";
     const int status =
-        runGame("--seed 40 --measure --assets " + assets.string() + " --settings " +
+        runGame("--seed 40 --fast --measure --assets " + assets.string() + " --settings " +
                 (assetRoot() / "damaged-settings").string() + " --script " + QUILLOWEN_EXAMPLES_DIR +
                 "/recipe1_end_to_end.sim > " + out.string() + " 2> " + err.string());
     auto text = [](const fs::path& file) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineTest.h"
 #include "engine/Action.h"
 #include "engine/Sprite.h"
@@ -76,6 +78,56 @@ TEST_F(NodeTest, BoundingBox_FollowsAnchorScaleAndRotation) {
         EXPECT_NEAR(b.minY(), c.box.minY(), 1e-3);
         EXPECT_NEAR(b.size.width, c.box.size.width, 1e-3);
         EXPECT_NEAR(b.size.height, c.box.size.height, 1e-3);
+    }
+}
+
+// A node's transform is kept between frames: every change of placement must show in it at once.
+TEST_F(NodeTest, Transform_FollowsEveryChangeAfterItWasWorkedOut) {
+    auto& sizes = Director::getInstance()->getTextureCache()->sizes();
+    sizes.setManifestEntry("gfx/a.png", {10, 10});
+    sizes.setManifestEntry("gfx/b.png", {30, 20});
+    struct Case {
+        const char* what;
+        std::function<void(Sprite*)> change;
+    };
+    const Case cases[] = {
+        {"position", [](Sprite* s) { s->setPosition(7, -3); }},
+        {"x", [](Sprite* s) { s->setPositionX(12); }},
+        {"y", [](Sprite* s) { s->setPositionY(-9); }},
+        {"anchor",
+         [](Sprite* s) {
+             s->setAnchorPoint({0.f, 1.f});
+         }},
+        {"size",
+         [](Sprite* s) {
+             s->setContentSize({50, 5});
+         }},
+        {"picture", [](Sprite* s) { s->initWithFile("gfx/b.png"); }},
+        {"scale", [](Sprite* s) { s->setScale(3); }},
+        {"scale x y", [](Sprite* s) { s->setScale(2, 0.5f); }},
+        {"scale x", [](Sprite* s) { s->setScaleX(-1); }},
+        {"scale y", [](Sprite* s) { s->setScaleY(4); }},
+        {"rotation", [](Sprite* s) { s->setRotation(30); }},
+        {"action", [](Sprite* s) { s->runAction(RotateBy::create(1.0, 90)); }},
+    };
+    for (const Case& c : cases) {
+        Sprite* s = Sprite::create("gfx/a.png");
+        s->setPosition(100, 50);
+        s->setRotation(10);
+        scene->addChild(s);
+        (void)s->nodeToParentTransform();
+        c.change(s);
+        step();
+        Sprite* fresh = Sprite::create("gfx/a.png");
+        fresh->setContentSize(s->getContentSize());
+        fresh->setAnchorPoint(s->getAnchorPoint());
+        fresh->setScale(s->getScaleX(), s->getScaleY());
+        fresh->setRotation(s->getRotation());
+        fresh->setPosition(s->getPosition());
+        const Transform got = s->nodeToParentTransform(), want = fresh->nodeToParentTransform();
+        const float g[6] = {got.a, got.b, got.c, got.d, got.tx, got.ty};
+        const float w[6] = {want.a, want.b, want.c, want.d, want.tx, want.ty};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(g[i], w[i]) << c.what << ", element " << i;
     }
 }
 

@@ -165,6 +165,124 @@ TEST_F(PictureTest, Cache_EmptiesWhileLiveSpritesKeepTheirTextures) {
     EXPECT_EQ(t->path(), "gfx/listed.png");
 }
 
+// The same picture with its image data split over two chunks, as many writers store it.
+std::vector<unsigned char> splitData(const std::vector<unsigned char>& png) {
+    std::vector<unsigned char> out(png.begin(), png.begin() + 8);
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = (std::uint32_t(png[at]) << 24) | (std::uint32_t(png[at + 1]) << 16) |
+                                     (std::uint32_t(png[at + 2]) << 8) | png[at + 3];
+        const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        const auto data = png.begin() + static_cast<std::ptrdiff_t>(at + 8);
+        if (type == "IDAT") {
+            const auto half = data + length / 2;
+            picture_files::chunk(out, "IDAT", {data, half});
+            picture_files::chunk(out, "IDAT", {half, data + length});
+        } else {
+            picture_files::chunk(out, type.c_str(), {data, data + length});
+        }
+        at += length + 12;
+    }
+    return out;
+}
+
+// Judging pictures ahead on a thread gives what judging them at lookup gives: sizes, whether the
+// file is used, and the same reports and warnings in the same order.
+TEST_F(PictureTest, InspectAhead_GivesTheSameVerdictsAndReportsAsLookingUp) {
+    struct Case {
+        const char* path;
+        std::vector<unsigned char> bytes;  // empty: no file
+        Size manifest;                     // zero: no manifest entry
+    };
+    const std::vector<Case> cases = {
+        {"gfx/a/good.png", picture_files::png(30, 20), {30, 20}},
+        {"gfx/a/split.png", splitData(picture_files::png(12, 34)), {12, 34}},
+        {"gfx/a/photo.jpg", jpeg(64, 48), {64, 48}},
+        {"gfx/b/other.png", picture_files::png(40, 10), {4, 1}},
+        {"gfx/b/damaged.png", picture_files::truncated(picture_files::png(12, 34)), {12, 34}},
+        {"gfx/b/fewer.png", picture_files::png(12, 34, 12, 20), {12, 34}},
+        {"gfx/b/huge.png", picture_files::pngHeaderOnly(65535, 65535), {}},
+        {"gfx/c/missing.png", {}, {8, 9}},
+        {"gfx/c/nowhere.png", {}, {}},
+    };
+    struct Seen {
+        std::vector<Size> sizes;
+        std::vector<bool> fromFile;
+        std::vector<std::string> reports;
+        bool operator==(const Seen&) const = default;
+    };
+    auto play = [&](bool ahead, bool finishFirst) {
+        Seen seen;
+        const int sink =
+            addWarningSink([&](const std::string& m) { seen.reports.push_back("warning " + m); });
+        errors.clear();
+        resetReportedOnce();
+        cache().removeAllTextures();
+        cache().sizes().clearManifest();
+        for (const Case& c : cases) {
+            if (!c.bytes.empty()) writeBytes(root / c.path, c.bytes);
+            if (c.manifest.width > 0) cache().sizes().setManifestEntry(c.path, c.manifest);
+        }
+        cache().sizes().setAssetRoot(root);
+        cache().sizes().setInspectAhead(ahead);
+        if (finishFirst) cache().sizes().finishInspectingAhead();
+        for (const Case& c : cases) {
+            Sprite* sprite = Sprite::create(c.path);
+            seen.sizes.push_back(sprite->getContentSize());
+            seen.fromFile.push_back(sprite->getTexture()->fromFile());
+        }
+        // Looked up again after a purge: nothing new is reported.
+        cache().removeAllTextures();
+        for (const Case& c : cases) Sprite::create(c.path);
+        for (const auto& e : errors) seen.reports.push_back("error " + e);
+        removeReportSink(sink);
+        cache().sizes().setInspectAhead(false);
+        return seen;
+    };
+    const Seen off = play(false, false);
+    ASSERT_EQ(off.sizes.size(), cases.size());
+    EXPECT_EQ(off.sizes[1], Size(12, 34)) << "image data in several chunks is read whole";
+    EXPECT_TRUE(off.fromFile[1]);
+    EXPECT_EQ(off.reports.size(), 5u) << "one size warning, three refused files, one missing picture";
+    for (const bool finishFirst : {false, true}) {
+        const Seen on = play(true, finishFirst);
+        EXPECT_EQ(on.sizes, off.sizes) << finishFirst;
+        EXPECT_EQ(on.fromFile, off.fromFile) << finishFirst;
+        EXPECT_EQ(on.reports, off.reports) << finishFirst;
+    }
+}
+
+TEST_F(PictureTest, InspectAhead_JudgesAheadAndStopsSafelyWhenItsInputsChange) {
+    const fs::path other = root / "other";
+    for (int i = 0; i < 40; ++i) {
+        const std::string path = "gfx/p" + std::to_string(i) + ".png";
+        writeBytes(root / path, picture_files::png(200, 100));
+        writeBytes(other / path, picture_files::png(20, 10));
+        cache().sizes().setManifestEntry(path, {1, 1});
+    }
+    setReportToStderr(false);
+    // The verdicts were given ahead: files changed afterwards do not change them.
+    cache().sizes().setInspectAhead(true);
+    cache().sizes().finishInspectingAhead();
+    writeBytes(root / "gfx/p0.png", picture_files::pngHeaderOnly(200, 100));
+    EXPECT_TRUE(Sprite::create("gfx/p0.png")->getTexture()->fromFile());
+    // New roots and a new manifest while the thread works: it stops, and starts over the new ones.
+    cache().sizes().setAssetRoot(root);
+    cache().sizes().setManifestEntry("gfx/late.png", {5, 5});
+    cache().sizes().setAssetRoots({other, root});
+    EXPECT_EQ(Sprite::create("gfx/p7.png")->getContentSize(), Size(20, 10));
+    cache().sizes().clearManifest();
+    EXPECT_EQ(Sprite::create("gfx/p8.png")->getContentSize(), Size(20, 10));
+    {
+        PictureSizes sizes;  // destroyed while its thread works
+        sizes.setAssetRoot(root);
+        for (int i = 0; i < 40; ++i) sizes.setManifestEntry("gfx/p" + std::to_string(i) + ".png", {1, 1});
+        sizes.setInspectAhead(true);
+    }
+    cache().sizes().setInspectAhead(false);
+    setReportToStderr(true);
+}
+
 TEST(PictureManifest, Manifest_ReadsLinesAndReportsBadOnes) {
     const fs::path file = fs::temp_directory_path() / "quillowen-manifest-test.tsv";
     std::ofstream(file) << "# comment\n\ngfx/a.png\t10\t20\ngfx/bad.png\tten\t20\ngfx/b.jpg\t1136\t640\n";

@@ -1,8 +1,11 @@
 // The step-scene skeleton, through a minimal step scene that lives here: one draggable box.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/CustomVar.h"
 #include "engine/Director.h"
+#include "engine/Menu.h"
 #include "scenes/common/SceneRegistry.h"
 #include "scenes/common/StepScene.h"
 #include "support/GameTest.h"
@@ -43,6 +46,45 @@ private:
 };
 
 QUILLOWEN_REGISTER_SCENE(SkeletonProbeScene);
+
+// Buttons in every situation that decides whether a touch would press them, each named for it.
+class ButtonsProbeScene : public StepScene {
+public:
+    static eng::Scene* createScene() { return SceneBase::create<ButtonsProbeScene>(); }
+    const char* className() const override { return "ButtonsProbeScene"; }
+
+protected:
+    std::string backgroundPicture() const override { return kBackground; }
+    void buildScene() override {
+        auto button = [](const char* name) {
+            auto* item = eng::MenuItemImage::create(kBox, "");
+            item->setName(name);
+            return item;
+        };
+        auto* disabled = button("disabled");
+        disabled->setEnabled(false);
+        auto* hidden = button("hidden");
+        hidden->setVisible(false);
+        auto* toggle = eng::MenuItemToggle::create({button("toggle state 0"), button("toggle state 1")});
+        toggle->setName("toggle");
+        addChild(eng::Menu::create({button("shown"), disabled, hidden, toggle}));
+
+        auto* disabledMenu = eng::Menu::create({button("in a disabled menu")});
+        disabledMenu->setEnabled(false);
+        addChild(disabledMenu);
+
+        auto* hiddenParent = eng::Node::create();
+        hiddenParent->setVisible(false);
+        hiddenParent->addChild(eng::Menu::create({button("under a hidden parent")}));
+        addChild(hiddenParent);
+
+        auto* plainParent = eng::Node::create();
+        plainParent->addChild(button("outside any menu"));
+        addChild(plainParent);
+    }
+};
+
+QUILLOWEN_REGISTER_SCENE(ButtonsProbeScene);
 
 class SkeletonTest : public GameTest {
 protected:
@@ -176,6 +218,29 @@ struct OffsetCase {
     float visibleHeight;
     int offset;
 };
+
+TEST_F(SkeletonTest, EnabledButtonsAreTheShownEnabledItemsOfShownEnabledMenus) {
+    startScene("ButtonsProbeScene");
+    auto* screen = dynamic_cast<SceneBase*>(eng::probe::runningLayer());
+    ASSERT_NE(screen, nullptr);
+    std::set<std::string> offered;
+    for (const eng::MenuItem* item : screen->enabledButtons()) offered.insert(item->getName());
+    const struct {
+        const char* button;
+        bool offered;
+    } cases[] = {
+        {"shown", true},
+        {"toggle", true},
+        {"disabled", false},
+        {"hidden", false},
+        {"toggle state 0", false},  // a toggle's states are its pictures, not buttons of their own
+        {"toggle state 1", false},
+        {"in a disabled menu", false},
+        {"under a hidden parent", false},
+        {"outside any menu", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(offered.count(c.button) == 1, c.offered) << c.button;
+}
 
 class SkeletonLayoutTest : public SkeletonTest, public ::testing::WithParamInterface<OffsetCase> {
 protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -68,6 +69,46 @@ TEST(DesktopSound, MixerKeepsWhatTheGameAsksWithTheKitsFiles) {
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(Mix_Playing(-1), 0);
     eng::removeReportSink(sink);
+}
+
+// What a channel plays is what the mixer decodes from the file, whether the effect is kept whole
+// or as one channel; an effect kept as one channel takes half the device's bytes between plays.
+TEST(DesktopSound, EffectsPlayTheMixersOwnSamplesAndAreKeptSmall) {
+    eng::SdlMixerAudio audio({fs::path(QUILLOWEN_KIT_DIR)});
+    if (!audio.hasDevice()) GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
+    int channels = 0;
+    Mix_QuerySpec(nullptr, nullptr, &channels);
+    struct Case {
+        const char* path;
+        bool loop;
+    };
+    // At the file's rates of 22050 and 44100, played once and looping.
+    const Case cases[] = {
+        {"sfx/feedback_good_job.ogg", false}, {"sfx/mendidih.ogg", true}, {"sfx/bel.ogg", false}};
+    std::size_t decodedBytes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Mix_Chunk* reference = Mix_LoadWAV((fs::path(QUILLOWEN_KIT_DIR) / c.path).string().c_str());
+        ASSERT_NE(reference, nullptr);
+        decodedBytes += reference->alen;
+        for (int play = 0; play < 2; ++play) {
+            const unsigned id = audio.playEffect(c.path, c.loop, 1.f, 0.f, 1.f);
+            Mix_Chunk* playing = nullptr;
+            for (int ch = 0; ch < MIX_CHANNELS * 4 && !playing; ++ch) {
+                if (Mix_Playing(ch) && Mix_GetChunk(ch)) playing = Mix_GetChunk(ch);
+            }
+            ASSERT_NE(playing, nullptr);
+            ASSERT_EQ(playing->alen, reference->alen);
+            EXPECT_EQ(std::memcmp(playing->abuf, reference->abuf, reference->alen), 0);
+            EXPECT_EQ(playing->volume, reference->volume);
+            audio.stopEffect(id);
+            EXPECT_EQ(Mix_Playing(-1), 0);
+        }
+        Mix_FreeChunk(reference);
+    }
+    if (channels == 2) {
+        EXPECT_EQ(audio.keptEffectBytes(), decodedBytes / 2) << "the kit's effects are mono";
+    }
 }
 
 TEST(DesktopSound, AnUndecodableFileIsOneReportAndSilence) {

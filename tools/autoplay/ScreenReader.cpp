@@ -90,7 +90,7 @@ bool reachable(const eng::Node* node, eng::Vec2* at) {
 
 bool enabled(const eng::Node* node) {
     for (; node; node = node->getParent()) {
-        if (const auto* item = dynamic_cast<const eng::MenuItem*>(node)) return item->isEnabled();
+        if (const auto* item = eng::asMenuItem(node)) return item->isEnabled();
     }
     return true;
 }
@@ -197,7 +197,7 @@ std::vector<Move> ScreenReader::read(double now) {
             if (*b.screen && screen != b.screen) continue;
             if (!b.answersFrozen && layer->isFrozen()) continue;
             for (eng::Node* node : showing(b.picture)) {
-                if (!dynamic_cast<eng::MenuItem*>(node)) continue;
+                if (!eng::asMenuItem(node)) continue;
                 eng::Vec2 at;
                 if (!touchable(node, &at)) continue;
                 moves.push_back({Move::Kind::Tap, b.name, at, at, {}, b.ordersDish, b.rank});

@@ -94,4 +94,15 @@ private:
     std::vector<Claim> claims_;
 };
 
+// The node as a menu or a menu item, or null: one comparison, for code that looks at every node.
+inline const Menu* asMenu(const Node* node) {
+    return node && node->nodeKind() == NodeKind::Menu ? static_cast<const Menu*>(node) : nullptr;
+}
+inline const MenuItem* asMenuItem(const Node* node) {
+    return node && node->nodeKind() == NodeKind::MenuItem ? static_cast<const MenuItem*>(node) : nullptr;
+}
+inline MenuItem* asMenuItem(Node* node) {
+    return node && node->nodeKind() == NodeKind::MenuItem ? static_cast<MenuItem*>(node) : nullptr;
+}
+
 }  // namespace eng

@@ -31,9 +31,10 @@ class Action;
 class Scene;
 class EventListener;
 
-// What a node is drawn as. Code that treats kinds differently (the renderer, finding a node's
-// scene) switches on it instead of asking the type system per node and frame. A class drawn its
-// own way sets its kind in its constructor; subclasses keep their base's.
+// What a node is drawn as, or looked for as. Code that treats kinds differently (the renderer,
+// finding a node's scene, menus and tools finding buttons) switches on it instead of asking the type
+// system per node and frame. A class drawn or looked for its own way sets its kind in its
+// constructor; subclasses keep their base's.
 enum class NodeKind : std::uint8_t {
     Plain,
     Scene,
@@ -43,6 +44,8 @@ enum class NodeKind : std::uint8_t {
     ParticleSystem,
     ClippingNode,
     ClippingRectangle,
+    Menu,      // drawn as a plain node: its items are its children
+    MenuItem,  // drawn as a plain node: its pictures are child sprites
 };
 
 class Node : public Ref {
@@ -171,11 +174,13 @@ protected:
     Node();
     explicit Node(NodeKind kind);
     // Per-frame simulation of special nodes (particles). Called by the scene after actions and
-    // schedules.
+    // schedules, for the kinds simulatesEachFrame() names (most nodes have nothing to simulate).
     virtual void updateSelf(float dt) { (void)dt; }
     // Called when the node is removed from the tree (cleanup).
     void cleanup();
 
+    // Subclasses set these directly only while the node is being made; later they go through the
+    // setters, which mark the cached transform stale.
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;
@@ -207,9 +212,14 @@ private:
     // One frame of this node's own actions and schedules.
     void advanceActionsAndSchedules(double dt, unsigned long long updateSerial);
     bool hasActionsOrSchedules() const { return !actions_.empty() || !schedules_.empty(); }
+    // The kinds whose updateSelf does something: a kind that simulates itself is added here.
+    bool simulatesEachFrame() const { return kind_ == NodeKind::ParticleSystem; }
     void detachChild(Node* child, bool cleanupChild);
     void insertChildSorted(Node* child);
 
+    // nodeToParentTransform() as last worked out, while no setter has run since.
+    mutable Transform localTransform_;
+    mutable bool transformDirty_ = true;
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
     std::vector<RefPtr<Action>> actions_;

@@ -8,9 +8,15 @@
 // where it is drawn. A picture in neither is reported once and gets the fallback size 64 x 64.
 //
 // The cache is keyed by path. `removeAllTextures` empties it; live sprites keep their textures.
+//
+// Reading and inflating a file to judge it costs milliseconds; a screen being built asks for dozens.
+// With inspecting ahead on, a background thread judges the manifest's pictures from then on, so a
+// lookup mostly finds its verdict ready. The verdicts, and the reports and warnings `lookup` gives
+// from them on the calling thread, are the same either way.
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -47,12 +53,17 @@ private:
 class PictureSizes {
 public:
     static constexpr Size kFallbackSize{64.f, 64.f};
+    PictureSizes();
+    ~PictureSizes();
+    PictureSizes(PictureSizes&&) noexcept;
+    PictureSizes& operator=(PictureSizes&&) noexcept;
+
     // Loads "path<TAB>width<TAB>height" lines; '#' lines and blank lines are skipped. Bad lines
     // are reported once each. Returns false when the file cannot be read.
     bool loadManifest(const std::filesystem::path& file);
-    void setManifestEntry(const std::string& path, Size size) { manifest_[path] = size; }
+    void setManifestEntry(const std::string& path, Size size);
     std::optional<Size> manifestSize(const std::string& path) const;
-    void clearManifest() { manifest_.clear(); }
+    void clearManifest();
     std::size_t manifestCount() const { return manifest_.size(); }
     const std::map<std::string, Size>& manifest() const { return manifest_; }
 
@@ -72,9 +83,30 @@ public:
     // The rule above, reporting once per path.
     Lookup lookup(const std::string& path);
 
+    // Judges the manifest's pictures on a background thread (see above): the pictures in
+    // `firstFolders` (path prefixes) first, then the manifest's order; a picture looked up before its
+    // turn moves the rest of its folder (the rest of its screen, mostly) to the front. Changing the
+    // roots or the manifest starts the work again over the new ones. Off: every file is judged when
+    // it is first looked up. A build without threads always judges them then.
+    void setInspectAhead(bool on, std::vector<std::string> firstFolders = {});
+    bool inspectsAhead() const { return inspectAhead_; }
+    // Waits until the background work has judged every picture it was given.
+    void finishInspectingAhead();
+
 private:
+    struct Ahead;
     static std::string sizeText(Size size);
+    // Starts the background work, keeping the verdicts a stopped one gave that no lookup took yet.
+    void startAhead(std::unique_ptr<Ahead> stopped);
+    // Stops and joins the background work, and hands it back (null when none ran).
+    std::unique_ptr<Ahead> stopAhead();
+    void restartAhead();
     std::map<std::string, Size> manifest_;
+    // The manifest's paths in the order they were first given, which follows the game's screens.
+    std::vector<std::string> manifestOrder_;
+    bool inspectAhead_ = false;
+    std::vector<std::string> firstFolders_;
+    std::unique_ptr<Ahead> ahead_;
     std::vector<std::filesystem::path> assetRoots_;
     // Files inspected under the asset root, by picture path.
     std::map<std::string, PictureCheck> checked_;

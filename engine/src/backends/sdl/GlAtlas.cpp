@@ -63,6 +63,11 @@ std::size_t glTextureBytes() {
     return gTextureBytesTotal;
 }
 
+void forgetGlTextureBytes() {
+    gTextureBytes.clear();
+    gTextureBytesTotal = 0;
+}
+
 GlAtlas::~GlAtlas() = default;
 
 void GlAtlas::init() {

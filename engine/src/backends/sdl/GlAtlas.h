@@ -111,5 +111,7 @@ void deleteGlTexture(unsigned id);
 // Bytes of pixels held in GL textures now, pages and textures of their own: what the GL driver
 // holds for the game.
 std::size_t glTextureBytes();
+// The GL context is gone with every texture in it: none is counted any more.
+void forgetGlTextureBytes();
 
 }  // namespace eng

@@ -246,6 +246,7 @@ void GlRenderer::contextLost() {
     preload_.reset();
     gContextAlive = false;
     atlas_.forget();
+    forgetGlTextureBytes();
     ready_ = false;
 }
 
@@ -621,6 +622,8 @@ Texture* GlRenderer::pictureOf(Node* node) {
         case NodeKind::LayerColor:
         case NodeKind::ClippingNode:
         case NodeKind::ClippingRectangle:
+        case NodeKind::Menu:
+        case NodeKind::MenuItem:
             return nullptr;
     }
     return nullptr;
@@ -691,6 +694,8 @@ void GlRenderer::drawSelf(Node* node, const Transform& world) {
         case NodeKind::Scene:
         case NodeKind::ClippingNode:
         case NodeKind::ClippingRectangle:
+        case NodeKind::Menu:
+        case NodeKind::MenuItem:
             break;
     }
 }
@@ -881,17 +886,13 @@ void GlRenderer::pushQuad(const BatchKey& key, const GlPicture& picture, const V
     const float us[4] = {su0, su1, su1, su0};
     const float vs[4] = {sv0, sv0, sv1, sv1};
     const auto unitByte = static_cast<unsigned char>(unit);
+    // The quad's four vertices written in place: one size check per quad, not one per vertex.
+    const std::size_t first = vertices_.size();
+    vertices_.resize(first + 4);
+    Vertex* out = &vertices_[first];
     for (int k = 0; k < 4; ++k) {
-        vertices_.push_back(Vertex{corners[k].x,
-                                   corners[k].y,
-                                   us[k],
-                                   vs[k],
-                                   rgba[0],
-                                   rgba[1],
-                                   rgba[2],
-                                   rgba[3],
-                                   unitByte,
-                                   {0, 0, 0}});
+        out[k] = Vertex{corners[k].x, corners[k].y, us[k],   vs[k],    rgba[0],
+                        rgba[1],      rgba[2],      rgba[3], unitByte, {0, 0, 0}};
     }
     ++quads_;
 }

@@ -132,6 +132,7 @@ SdlMixerAudio::SdlMixerAudio(std::vector<std::filesystem::path> assetRoots)
     device_ = true;
     Mix_AllocateChannels(kChannels);
     channelIds_.assign(kChannels, 0);
+    widened_.resize(kChannels);
     if (assetRoots_.empty()) {
         logInfo("no asset folder given: sound effects and music stay silent");
     }
@@ -155,18 +156,57 @@ std::filesystem::path SdlMixerAudio::fileFor(const std::string& path) {
     return {};
 }
 
-Mix_Chunk* SdlMixerAudio::chunkFor(const std::string& path) {
-    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = nullptr;
+const SdlMixerAudio::KeptEffect* SdlMixerAudio::effectFor(const std::string& path) {
+    if (auto it = effects_.find(path); it != effects_.end()) return &it->second;
+    KeptEffect& effect = effects_[path];
     const auto file = fileFor(path);
     if (!file.empty()) {
-        chunk = Mix_LoadWAV(file.string().c_str());
-        if (!chunk)
+        if (Mix_Chunk* decoded = Mix_LoadWAV(file.string().c_str())) {
+            keep(effect, decoded);
+        } else {
             reportErrorOnce("sound:" + path,
                             "sound " + file.string() + " unreadable (" + Mix_GetError() + "): silent");
+        }
     }
-    chunks_[path] = chunk;
-    return chunk;
+    return &effect;
+}
+
+void SdlMixerAudio::keep(KeptEffect& effect, Mix_Chunk* decoded) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    const bool stereo16 = Mix_QuerySpec(&rate, &format, &channels) != 0 && channels == 2 &&
+                          (format == AUDIO_S16LSB || format == AUDIO_S16MSB);
+    const std::size_t frames = decoded->alen / (2 * sizeof(std::int16_t));
+    const auto* samples = reinterpret_cast<const std::int16_t*>(decoded->abuf);
+    bool same = stereo16 && frames * 2 * sizeof(std::int16_t) == decoded->alen;
+    for (std::size_t i = 0; same && i < frames; ++i) same = samples[2 * i] == samples[2 * i + 1];
+    if (!same) {
+        effect.whole = decoded;
+        return;
+    }
+    effect.mono = std::make_unique_for_overwrite<std::int16_t[]>(frames);
+    for (std::size_t i = 0; i < frames; ++i) effect.mono[i] = samples[2 * i];
+    effect.frames = frames;
+    Mix_FreeChunk(decoded);
+}
+
+std::size_t SdlMixerAudio::keptEffectBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [path, effect] : effects_)
+        bytes += effect.whole ? effect.whole->alen : effect.frames * sizeof(std::int16_t);
+    return bytes;
+}
+
+void SdlMixerAudio::releaseWidened(std::size_t channel) {
+    WidenedEffect& widened = widened_[channel];
+    if (widened.chunk) Mix_FreeChunk(widened.chunk);  // the samples are ours: the mixer keeps them
+    widened = {};
+}
+
+void SdlMixerAudio::releaseFinishedWidened() {
+    for (std::size_t ch = 0; ch < widened_.size(); ++ch) {
+        if (widened_[ch].chunk && Mix_Playing(static_cast<int>(ch)) == 0) releaseWidened(ch);
+    }
 }
 
 void SdlMixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
@@ -227,10 +267,29 @@ unsigned SdlMixerAudio::playEffect(const std::string& path, bool loop, float pit
     const unsigned id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     if (ended_ || !device_) return id;
-    Mix_Chunk* chunk = chunkFor(path);
+    releaseFinishedWidened();
+    const KeptEffect* effect = effectFor(path);
+    WidenedEffect widened;
+    Mix_Chunk* chunk = effect->whole;
+    if (!chunk && effect->mono) {
+        widened.samples = std::make_unique_for_overwrite<std::int16_t[]>(2 * effect->frames);
+        for (std::size_t i = 0; i < effect->frames; ++i)
+            widened.samples[2 * i] = widened.samples[2 * i + 1] = effect->mono[i];
+        const auto bytes = static_cast<Uint32>(2 * effect->frames * sizeof(std::int16_t));
+        widened.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(widened.samples.get()), bytes);
+        chunk = widened.chunk;
+    }
     if (!chunk) return id;
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(channelIds_.size())) return id;
+    if (channel < 0 || channel >= static_cast<int>(channelIds_.size())) {
+        if (widened.chunk) Mix_FreeChunk(widened.chunk);
+        return id;
+    }
+    if (widened.chunk) {
+        // A channel that finished since the sweep above may still hold its last widened effect.
+        releaseWidened(static_cast<std::size_t>(channel));
+        widened_[static_cast<std::size_t>(channel)] = std::move(widened);
+    }
     channelIds_[static_cast<std::size_t>(channel)] = id;
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)));
     const float p = std::clamp(pan, -1.f, 1.f);
@@ -246,6 +305,7 @@ void SdlMixerAudio::stopEffect(unsigned id) {
         if (channelIds_[ch] == id) {
             Mix_HaltChannel(static_cast<int>(ch));
             channelIds_[ch] = 0;
+            releaseWidened(ch);
         }
     }
 }
@@ -254,6 +314,7 @@ void SdlMixerAudio::stopAllEffects() {
     if (ended_ || !device_) return;
     Mix_HaltChannel(-1);
     std::fill(channelIds_.begin(), channelIds_.end(), 0u);
+    for (std::size_t ch = 0; ch < widened_.size(); ++ch) releaseWidened(ch);
 }
 
 void SdlMixerAudio::pauseAllEffects() {
@@ -273,10 +334,11 @@ void SdlMixerAudio::end() {
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
-    for (auto& [path, chunk] : chunks_) {
-        if (chunk) Mix_FreeChunk(chunk);
+    for (std::size_t ch = 0; ch < widened_.size(); ++ch) releaseWidened(ch);
+    for (auto& [path, effect] : effects_) {
+        if (effect.whole) Mix_FreeChunk(effect.whole);
     }
-    chunks_.clear();
+    effects_.clear();
     // The audio subsystem stays up for the process (SDL_Quit ends it); only the device goes.
     closeDeviceInBackground();
     device_ = false;

@@ -4,6 +4,8 @@
 // gain are. Sound files are looked up under the asset folder. Without a sound device the engine
 // stays silent (reported once) but hands out ids and keeps its state, so the game runs the same.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +26,8 @@ public:
     explicit SdlMixerAudio(std::vector<std::filesystem::path> assetRoots);
     ~SdlMixerAudio() override;
     bool hasDevice() const { return device_; }
+    // The bytes of samples kept for the effects played so far, less those widened for a play.
+    std::size_t keptEffectBytes() const;
 
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic(bool releaseData = false) override;
@@ -40,12 +44,29 @@ public:
 private:
     // The file for a sound path, or empty (reported once) when there is none.
     std::filesystem::path fileFor(const std::string& path);
-    Mix_Chunk* chunkFor(const std::string& path);
+    // An effect as kept between its plays: the mixer's chunk, or, when the device is 16-bit stereo
+    // and both channels of the decoded effect are the same (every mono file), one channel of it:
+    // half the bytes, widened again for each play into exactly the samples the chunk held.
+    struct KeptEffect {
+        Mix_Chunk* whole = nullptr;
+        std::unique_ptr<std::int16_t[]> mono;
+        std::size_t frames = 0;
+    };
+    // A widened effect, alive while its channel plays it.
+    struct WidenedEffect {
+        Mix_Chunk* chunk = nullptr;
+        std::unique_ptr<std::int16_t[]> samples;
+    };
+    const KeptEffect* effectFor(const std::string& path);
+    void keep(KeptEffect& effect, Mix_Chunk* decoded);
+    void releaseWidened(std::size_t channel);
+    void releaseFinishedWidened();
 
     std::vector<std::filesystem::path> assetRoots_;
     bool device_ = false;
     bool ended_ = false;
-    std::map<std::string, Mix_Chunk*> chunks_;  // null: missing or unreadable
+    std::map<std::string, KeptEffect> effects_;  // neither chunk nor samples: missing or unreadable
+    std::vector<WidenedEffect> widened_;         // by channel
     _Mix_Music* music_ = nullptr;
     std::string musicPath_;
     bool musicPlaying_ = false;  // without a device: what the game asked for

@@ -145,14 +145,15 @@ SdlPlatform::~SdlPlatform() {
     const double exitStartMs = wallMs();
     auto* director = Director::getInstance();
     director->setRenderer(nullptr);
-    // Scenes and textures go while the GL context still exists, so their GL names are freed.
+    // The GL context goes below and every texture with it: scenes and pictures freed now leave
+    // their GL names alone rather than freeing them one by one.
+    if (impl_->renderer) impl_->renderer->contextLost();
     Director::resetInstance();
     drainAutoreleasePool();
     if (audio()) audio()->end();
     setAudioEngine(nullptr);
     setHostShell(nullptr);
     setSettingsStore(nullptr);
-    if (impl_->renderer) impl_->renderer->contextLost();
     impl_->renderer.reset();
     if (impl_->context) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
