@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 
@@ -75,13 +76,29 @@ void GlAtlas::init() {
     side_ = most > 0 ? std::min(kPageSide, static_cast<int>(most)) : kPageSide;
 }
 
-GlAtlas::Page& GlAtlas::newPage() {
+bool GlAtlas::packs(int width, int height, int side, bool packing) {
+    const long w = width + 2 * kPadding, h = height + 2 * kPadding;
+    // Large pictures would leave most of a page to the small ones: they keep a texture of their own.
+    return packing && w <= side && h <= side && w * h <= static_cast<long>(side) * side / 2;
+}
+
+GlAtlas::Page& GlAtlas::newPage(int width, int height) {
     Page& page = pages_.emplace_back();
+    page.width = width;
+    page.height = height;
     glGenTextures(1, &page.id);
     glBindTexture(GL_TEXTURE_2D, page.id);
     setSampling();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side_, side_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    countTextureBytes(page.id, side_, side_);
+    countTextureBytes(page.id, width, height);
+    return page;
+}
+
+GlAtlas::Page& GlAtlas::newLonePage(int width, int height) {
+    const int side = std::min(
+        side_, std::max(kFirstLonePageSide,
+                        static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(width, height))))));
+    Page& page = newPage(side, side);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     return page;
 }
 
@@ -89,13 +106,13 @@ bool GlAtlas::place(Page& page, int width, int height, int& x, int& y) {
     // The shelf that wastes the least height; a new shelf when none has room.
     Shelf* best = nullptr;
     for (Shelf& shelf : page.shelves) {
-        if (shelf.height < height || shelf.usedWidth + width > side_) continue;
+        if (shelf.height < height || shelf.usedWidth + width > page.width) continue;
         if (!best || shelf.height < best->height) best = &shelf;
     }
     // A picture much lower than the shelf would waste most of it: better a shelf of its own.
-    if (best && best->height > height * 2 && page.nextShelfY + height <= side_) best = nullptr;
+    if (best && best->height > height * 2 && page.nextShelfY + height <= page.height) best = nullptr;
     if (!best) {
-        if (page.nextShelfY + height > side_) return false;
+        if (page.nextShelfY + height > page.height || width > page.width) return false;
         best = &page.shelves.emplace_back(Shelf{page.nextShelfY, height, 0});
         page.nextShelfY += height;
     }
@@ -105,14 +122,84 @@ bool GlAtlas::place(Page& page, int width, int height, int& x, int& y) {
     return true;
 }
 
+std::vector<GlAtlas::SetPage> GlAtlas::layOut(std::vector<SetItem>& items, int side, bool packing) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].page = -1;
+        if (packs(items[i].width, items[i].height, side, packing)) order.push_back(i);
+    }
+    // Tallest first, so that each shelf is filled by pictures nearly as tall as it is.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return items[a].height > items[b].height; });
+    std::vector<Page> shelves;  // the pages' shelves while they are laid out; no GL texture
+    for (const std::size_t i : order) {
+        SetItem& item = items[i];
+        const int w = item.width + 2 * kPadding, h = item.height + 2 * kPadding;
+        int x = 0, y = 0;
+        std::size_t on = 0;
+        while (on < shelves.size() && !place(shelves[on], w, h, x, y)) ++on;
+        if (on == shelves.size()) {
+            Page& fresh = shelves.emplace_back();
+            fresh.width = fresh.height = side;
+            place(fresh, w, h, x, y);
+        }
+        ++shelves[on].pictures;
+        item.page = static_cast<int>(on);
+        item.x = x + kPadding;
+        item.y = y + kPadding;
+    }
+    // Each page only as wide and tall as its shelves reach.
+    std::vector<SetPage> pages(shelves.size());
+    for (std::size_t p = 0; p < shelves.size(); ++p) {
+        int width = 1;
+        for (const Shelf& shelf : shelves[p].shelves) width = std::max(width, shelf.usedWidth);
+        pages[p].width = static_cast<int>(std::bit_ceil(static_cast<unsigned>(width)));
+        pages[p].height =
+            static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(1, shelves[p].nextShelfY))));
+    }
+    return pages;
+}
+
+void GlAtlas::compose(SetPage& page, const SetItem& item, const std::uint8_t* rgba) {
+    if (page.pixels.empty()) page.pixels.resize(static_cast<std::size_t>(page.width) * page.height * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(item.width) * 4;
+    // Each row with its first and last pixel copied outwards; the first and last rows copied up and
+    // down, corners included.
+    for (int row = -kPadding; row < item.height + kPadding; ++row) {
+        const std::uint8_t* source =
+            rgba + rowBytes * static_cast<std::size_t>(std::clamp(row, 0, item.height - 1));
+        std::uint8_t* target =
+            &page.pixels[(static_cast<std::size_t>(item.y + row) * page.width + (item.x - kPadding)) * 4];
+        for (int i = 0; i < kPadding; ++i, target += 4) std::memcpy(target, source, 4);
+        std::memcpy(target, source, rowBytes);
+        target += rowBytes;
+        for (int i = 0; i < kPadding; ++i, target += 4) std::memcpy(target, source + rowBytes - 4, 4);
+    }
+}
+
+GlAtlas::Page* GlAtlas::adoptPage(SetPage& set) {
+    if (set.pixels.empty()) return nullptr;
+    Page& page = newPage(set.width, set.height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, set.width, set.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 set.pixels.data());
+    // Full: nothing asked for alone goes onto a screen's page.
+    page.nextShelfY = page.height;
+    std::vector<std::uint8_t>().swap(set.pixels);
+    return &page;
+}
+
+GlPicture GlAtlas::placeOn(Page& page, const SetItem& item) {
+    ++page.pictures;
+    const auto w = static_cast<float>(page.width), h = static_cast<float>(page.height);
+    return GlPicture{page.id, item.x / w, item.y / h, item.width / w, item.height / h};
+}
+
 GlPicture GlAtlas::upload(const std::uint8_t* rgba, int width, int height, Page** pageOut) {
     *pageOut = nullptr;
-    const int w = width + 2 * kPadding, h = height + 2 * kPadding;
-    // Large pictures would leave most of a page to the small ones: they keep a texture of their own.
-    const bool packs = packing_ && w <= side_ && h <= side_ &&
-                       static_cast<long>(w) * h <= static_cast<long>(side_) * side_ / 2;
-    if (!packs) return GlPicture{makeGlTexture(rgba, width, height), 0.f, 0.f, 1.f, 1.f};
+    if (!packs(width, height)) return GlPicture{makeGlTexture(rgba, width, height), 0.f, 0.f, 1.f, 1.f};
 
+    const int w = width + 2 * kPadding, h = height + 2 * kPadding;
     int x = 0, y = 0;
     Page* page = nullptr;
     for (Page& candidate : pages_) {
@@ -122,36 +209,18 @@ GlPicture GlAtlas::upload(const std::uint8_t* rgba, int width, int height, Page*
         }
     }
     if (!page) {
-        page = &newPage();
+        page = &newLonePage(w, h);
         place(*page, w, h, x, y);
     }
+    // The picture and its copied edges as one block.
+    SetPage block{w, h, {}};
+    const SetItem item{width, height, 0, kPadding, kPadding};
+    compose(block, item, rgba);
     glBindTexture(GL_TEXTURE_2D, page->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const int px = x + kPadding, py = y + kPadding;
-    subImage(px, py, width, height, rgba);
-    // The edges copied outwards, corners included: the first and last rows, then the side columns.
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    const std::uint8_t* firstRow = rgba;
-    const std::uint8_t* lastRow = rgba + rowBytes * static_cast<std::size_t>(height - 1);
-    for (int i = 1; i <= kPadding; ++i) {
-        subImage(px, py - i, width, 1, firstRow);
-        subImage(px, py + height - 1 + i, width, 1, lastRow);
-    }
-    std::vector<std::uint8_t> column(static_cast<std::size_t>(h) * kPadding * 4);
-    for (int side = 0; side < 2; ++side) {
-        const int sourceX = side == 0 ? 0 : width - 1;
-        for (int row = 0; row < h; ++row) {
-            const int sourceY = std::clamp(row - kPadding, 0, height - 1);
-            const std::uint8_t* texel = rgba + (static_cast<std::size_t>(sourceY) * width + sourceX) * 4;
-            for (int i = 0; i < kPadding; ++i)
-                std::memcpy(&column[(static_cast<std::size_t>(row) * kPadding + i) * 4], texel, 4);
-        }
-        subImage(side == 0 ? x : px + width, y, kPadding, h, column.data());
-    }
-    ++page->pictures;
+    subImage(x, y, w, h, block.pixels.data());
     *pageOut = page;
-    const auto s = static_cast<float>(side_);
-    return GlPicture{page->id, px / s, py / s, width / s, height / s};
+    return placeOn(*page, SetItem{width, height, 0, x + kPadding, y + kPadding});
 }
 
 void GlAtlas::release(Page* page) {

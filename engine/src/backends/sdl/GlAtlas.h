@@ -4,7 +4,11 @@
 // border reads what a texture of its own would read with clamp-to-edge: nothing of a neighbour.
 // A picture too large for a page keeps a texture of its own.
 //
-// Needs the GL context of the renderer that owns it; every call is made on that thread.
+// A screen's pictures are packed together as a set (`layOut`, `compose`, on any thread): each page
+// is made only as large as what it holds and handed to GL whole, in one call (`adoptPage`). A
+// picture asked for alone goes onto a page that grows page by page as needed.
+//
+// Every call that touches GL needs the context of the renderer that owns the atlas, on its thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +33,7 @@ public:
     // Pictures are packed on shelves: rows across the page, each as tall as its tallest picture.
     struct Page {
         unsigned id = 0;
+        int width = 0, height = 0;
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
         int pictures = 0;
@@ -37,6 +42,22 @@ public:
     static constexpr int kPadding = 2;
     // The side of a page in pixels (smaller when the GL limit is smaller).
     static constexpr int kPageSide = 1024;
+    // The side of the first page made for pictures asked for alone.
+    static constexpr int kFirstLonePageSide = 256;
+
+    // One picture of a set: its size in, then the page of the set it lies on (-1: it does not pack
+    // and keeps a texture of its own) and where its first pixel is.
+    struct SetItem {
+        int width = 0, height = 0;
+        int page = -1;
+        int x = 0, y = 0;
+    };
+    // A page of a set, its pixels composed before it goes to GL. Both sides are powers of two, so
+    // that a software GL meets the same kind of texture as ever, and places on it are exact.
+    struct SetPage {
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> pixels;
+    };
 
     GlAtlas() = default;
     GlAtlas(const GlAtlas&) = delete;
@@ -47,6 +68,20 @@ public:
     void setPacking(bool on) { packing_ = on; }
     // Reads the GL limits; called once the context exists.
     void init();
+    // Whether a picture of this size goes onto a page (else onto a texture of its own).
+    bool packs(int width, int height) const { return packs(width, height, side_, packing_); }
+    static bool packs(int width, int height, int side, bool packing);
+    int side() const { return side_; }
+    bool packing() const { return packing_; }
+    // Places the pictures of a set that pack on new pages of at most `side` square, tallest first;
+    // returns the pages, sized to what they hold, their pixels not yet composed. Needs no GL.
+    static std::vector<SetPage> layOut(std::vector<SetItem>& items, int side, bool packing);
+    // Copies a picture, its edges copied outwards, onto its place on its page (allocated on first use).
+    static void compose(SetPage& page, const SetItem& item, const std::uint8_t* rgba);
+    // Hands a composed page to GL (its pixels are then freed); null when it is empty.
+    Page* adoptPage(SetPage& page);
+    // Where a picture of a set lies on its adopted page; the page counts it.
+    GlPicture placeOn(Page& page, const SetItem& item);
     // Uploads `rgba` (rows from the top): onto a page, returned through `page`, or onto a texture of
     // its own (`page` null, the caller deletes the texture).
     GlPicture upload(const std::uint8_t* rgba, int width, int height, Page** page);
@@ -60,8 +95,9 @@ public:
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
 private:
-    bool place(Page& page, int width, int height, int& x, int& y);
-    Page& newPage();
+    static bool place(Page& page, int width, int height, int& x, int& y);
+    Page& newPage(int width, int height);
+    Page& newLonePage(int width, int height);
 
     int side_ = kPageSide;
     bool packing_ = true;

@@ -357,25 +357,56 @@ std::uint64_t decodeCost(const std::filesystem::path& file) {
 
 }  // namespace
 
-// The pictures of one scene, decoded on worker threads while earlier frames go on; each is
-// uploaded on this thread, which owns the GL context, as soon as its decode is done.
+// Bytes of pixels handed to GL in one frame while the scene they are for is not drawn yet: the
+// rest waits for the next frame, or for the scene's first frame, which takes all that is left.
+constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+
+// The pictures of one scene, decoded on worker threads while earlier frames go on. Once all are
+// decoded, the last worker lays those that pack out on pages of their own and composes them; this
+// thread, which owns the GL context, then hands the pages and the pictures too large for a page to
+// GL, a few each frame.
 struct GlRenderer::Preload {
     struct Job {
         RefPtr<Texture> texture;
         std::optional<std::filesystem::path> file;
         DecodedPicture picture;
-        std::atomic<bool> decoded{false};
+        GlAtlas::SetItem place;  // on a page of the set, when it packs
         bool uploaded = false;
     };
     Scene* scene = nullptr;
     std::vector<std::unique_ptr<Job>> jobs;
+    std::vector<GlAtlas::SetPage> pages;
+    std::size_t pagesUploaded = 0;
     DecodeBudget budget;
     std::vector<std::thread> workers;
+    std::atomic<std::size_t> workersLeft{0};
+    std::atomic<bool> ready{false};  // decoded, laid out and composed
 
     ~Preload() { join(); }
     void join() {
         for (auto& worker : workers) worker.join();
         workers.clear();
+    }
+    // Lays out and composes the decoded pictures that pack; their own pixels are freed as they go.
+    void compose(int side, bool packing) {
+        // A failed decode takes no place: it is loaded on its own, through its placeholder.
+        std::vector<Job*> decoded;
+        std::vector<GlAtlas::SetItem> items;
+        for (const auto& job : jobs) {
+            if (!job->picture.rgba) continue;
+            decoded.push_back(job.get());
+            items.push_back(GlAtlas::SetItem{job->picture.width, job->picture.height});
+        }
+        pages = GlAtlas::layOut(items, side, packing);
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            Job& job = *decoded[i];
+            job.place = items[i];
+            if (job.place.page < 0) continue;
+            GlAtlas::compose(pages[static_cast<std::size_t>(job.place.page)], job.place,
+                             job.picture.rgba.get());
+            job.picture.rgba.reset();
+        }
+        ready.store(true, std::memory_order_release);
     }
 };
 
@@ -405,45 +436,94 @@ void GlRenderer::beginPreload(Scene* scene) {
         preload_->jobs.push_back(std::move(job));
     }
     auto& jobs = preload_->jobs;
-    if (jobs.empty()) return;
+    if (jobs.empty()) {
+        preload_->ready.store(true);
+        return;
+    }
     auto decode = [&budget = preload_->budget](Preload::Job& job) {
-        if (job.file) {
-            const std::uint64_t cost = decodeCost(*job.file);
-            budget.acquire(cost);
-            // Nothing may escape a worker: running out of memory is one more failed decode.
-            try {
-                job.picture = decodePictureFile(*job.file);
-            } catch (...) {
-                job.picture = DecodedPicture{};
-                job.picture.problem = "out of memory while decoding";
-            }
-            budget.release(cost);
+        if (!job.file) return;
+        const std::uint64_t cost = decodeCost(*job.file);
+        budget.acquire(cost);
+        // Nothing may escape a worker: running out of memory is one more failed decode.
+        try {
+            job.picture = decodePictureFile(*job.file);
+        } catch (...) {
+            job.picture = DecodedPicture{};
+            job.picture.problem = "out of memory while decoding";
         }
-        job.decoded.store(true, std::memory_order_release);
+        budget.release(cost);
     };
+    const int side = atlas_.side();
+    const bool packing = atlas_.packing();
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A web page without shared memory has this one thread: decode here.
     for (auto& job : jobs) decode(*job);
+    preload_->compose(side, packing);
 #else
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
                                                         std::min<std::size_t>(8, jobs.size()));
+    preload_->workersLeft.store(workers);
     for (std::size_t w = 0; w < workers; ++w) {
-        preload_->workers.emplace_back([&jobs, decode, w, workers] {
-            for (std::size_t i = w; i < jobs.size(); i += workers) decode(*jobs[i]);
+        preload_->workers.emplace_back([preload = preload_.get(), decode, w, workers, side, packing] {
+            for (std::size_t i = w; i < preload->jobs.size(); i += workers) decode(*preload->jobs[i]);
+            if (preload->workersLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+            try {
+                preload->compose(side, packing);
+            } catch (...) {
+                // Out of memory: nothing packed; each picture goes to GL on its own, decoded again.
+                preload->pages.clear();
+                for (auto& job : preload->jobs) job->place.page = -1;
+                preload->ready.store(true, std::memory_order_release);
+            }
         });
     }
 #endif
 }
 
-void GlRenderer::uploadDecoded() {
-    if (!preload_) return;
-    for (auto& job : preload_->jobs) {
-        if (job->uploaded || !job->decoded.load(std::memory_order_acquire)) continue;
+void GlRenderer::uploadDecoded(bool all) {
+    if (!preload_ || !preload_->ready.load(std::memory_order_acquire)) return;
+    Preload& preload = *preload_;
+    std::size_t sent = 0;
+    auto roomLeft = [&] { return all || sent < kUploadBytesPerFrame; };
+    // Drawn already (a picture the scene before shares, or one asked for late): not needed again.
+    auto needed = [](const Preload::Job& job) { return !job.uploaded && !job.texture->backendHandle; };
+    for (; preload.pagesUploaded < preload.pages.size() && roomLeft(); ++preload.pagesUploaded) {
+        const auto index = static_cast<int>(preload.pagesUploaded);
+        GlAtlas::SetPage& set = preload.pages[preload.pagesUploaded];
+        const bool used = std::any_of(preload.jobs.begin(), preload.jobs.end(), [&](const auto& job) {
+            return job->place.page == index && needed(*job);
+        });
+        GlAtlas::Page* page = nullptr;
+        if (used) {
+            sent += set.pixels.size();
+            page = atlas_.adoptPage(set);
+        }
+        std::vector<std::uint8_t>().swap(set.pixels);
+        for (auto& job : preload.jobs) {
+            if (job->place.page != index) continue;
+            if (page && needed(*job)) {
+                Handle handle;
+                handle.where = atlas_.placeOn(*page, job->place);
+                handle.page = page;
+                handle.atlasGeneration = gAtlasGeneration;
+                adopt(job->texture.get(), handle);
+            }
+            job->uploaded = true;
+        }
+    }
+    // Pictures too large for a page, and those that could not be decoded.
+    for (auto& job : preload.jobs) {
+        if (!roomLeft()) break;
+        if (job->uploaded || job->place.page >= 0) continue;
         job->uploaded = true;
-        // Drawn already (a picture the scene before shares): this decode is not needed.
-        if (!job->texture->backendHandle)
-            adopt(job->texture.get(),
-                  job->file ? loadTexture(job->texture.get(), &job->picture) : std::nullopt);
+        if (!job->texture->backendHandle) {
+            sent += static_cast<std::size_t>(job->picture.width) *
+                    static_cast<std::size_t>(job->picture.height) * 4;
+            // Pixels given up when composing failed are decoded again.
+            DecodedPicture* decoded =
+                job->picture.rgba || !job->picture.problem.empty() ? &job->picture : nullptr;
+            adopt(job->texture.get(), job->file ? loadTexture(job->texture.get(), decoded) : std::nullopt);
+        }
         job->picture.rgba.reset();  // pixels are not kept once they are on the GPU
     }
 }
@@ -451,7 +531,7 @@ void GlRenderer::uploadDecoded() {
 void GlRenderer::finishPreload() {
     if (!preload_) return;
     preload_->join();
-    uploadDecoded();
+    uploadDecoded(true);
     preload_.reset();
 #ifdef __GLIBC__
     // What the decode threads freed goes back to the system, not into a pool that only grows.

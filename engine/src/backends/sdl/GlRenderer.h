@@ -114,8 +114,8 @@ private:
     struct Preload;
     // Starts decoding, on worker threads, every picture `scene` can draw that is not on the GPU yet.
     void beginPreload(Scene* scene);
-    // Uploads the pictures whose decode is done.
-    void uploadDecoded();
+    // Hands decoded pictures to GL: a frame's share of them, or `all`.
+    void uploadDecoded(bool all = false);
     // Waits for the decodes under way and uploads them.
     void finishPreload();
     // The one place that knows what each node kind shows and how it is drawn.
