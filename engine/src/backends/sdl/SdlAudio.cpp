@@ -22,6 +22,11 @@ namespace eng {
 namespace {
 constexpr int kChannels = 32;
 
+// Room for samples about to be written whole (the web's library lacks make_unique_for_overwrite).
+std::unique_ptr<std::int16_t[]> uninitialisedSamples(std::size_t count) {
+    return std::unique_ptr<std::int16_t[]>(new std::int16_t[count]);
+}
+
 // Closing a sound device waits for its last buffer to play out and for the sound server, tens of
 // milliseconds the game's exit need not spend: the device is closed on a thread of its own, and
 // the next opening waits for it. The state is never freed, as that thread may outlive `main`.
@@ -184,7 +189,7 @@ void SdlMixerAudio::keep(KeptEffect& effect, Mix_Chunk* decoded) {
         effect.whole = decoded;
         return;
     }
-    effect.mono = std::make_unique_for_overwrite<std::int16_t[]>(frames);
+    effect.mono = uninitialisedSamples(frames);
     for (std::size_t i = 0; i < frames; ++i) effect.mono[i] = samples[2 * i];
     effect.frames = frames;
     Mix_FreeChunk(decoded);
@@ -272,7 +277,7 @@ unsigned SdlMixerAudio::playEffect(const std::string& path, bool loop, float pit
     WidenedEffect widened;
     Mix_Chunk* chunk = effect->whole;
     if (!chunk && effect->mono) {
-        widened.samples = std::make_unique_for_overwrite<std::int16_t[]>(2 * effect->frames);
+        widened.samples = uninitialisedSamples(2 * effect->frames);
         for (std::size_t i = 0; i < effect->frames; ++i)
             widened.samples[2 * i] = widened.samples[2 * i + 1] = effect->mono[i];
         const auto bytes = static_cast<Uint32>(2 * effect->frames * sizeof(std::int16_t));
