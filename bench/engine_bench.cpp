@@ -122,10 +122,11 @@ BENCHMARK(BM_FrameOf30000NodesWithATouch)->Unit(benchmark::kMicrosecond);
 // every touch, a keyboard listener, a popup's listener that declines, two menus of four buttons) in
 // a tree of 300, 3,000 and 30,000 nodes. Each measured frame carries kTouchesPerFrame touches
 // (began, moved, ended; every other one on a button); a frame without touches is timed beside it
-// and taken off, so the time reported is one touch's dispatch alone. It should not grow with the
+// and taken off, so the time reported is one touch's dispatch alone (so many touches that the
+// tree's own frame time, and its noise, are small beside them). It should not grow with the
 // tree: the report fits a constant, and a small RMS says the three sizes cost the same. A fixed
 // number of frames, since the time counted is a small part of the time taken.
-constexpr int kTouchesPerFrame = 128;
+constexpr int kTouchesPerFrame = 1024;
 
 void buildTreeWithAFewListeners(int nodes) {
     eng::Scene* scene = eng::Scene::create();
