@@ -101,11 +101,13 @@ void dumpLine(std::ostream& out, Node* n, int depth) {
         << formatNumber(n->getScaleY()) << ')' << " rot=" << formatNumber(n->getRotation())
         << " act=" << n->getNumberOfRunningActions() << " size=(" << formatNumber(n->getContentSize().width)
         << ',' << formatNumber(n->getContentSize().height) << ')';
-    if (auto* timer = dynamic_cast<ProgressTimer*>(n)) out << " pct=" << formatNumber(timer->getPercentage());
-    if (auto* ps = dynamic_cast<ParticleSystem*>(n)) {
+    if (n->nodeKind() == NodeKind::ProgressTimer)
+        out << " pct=" << formatNumber(static_cast<ProgressTimer*>(n)->getPercentage());
+    if (n->nodeKind() == NodeKind::ParticleSystem) {
+        auto* ps = static_cast<ParticleSystem*>(n);
         out << " rate=" << formatNumber(ps->getEmissionRate()) << " live=" << ps->liveParticleCount();
     }
-    if (auto* item = dynamic_cast<MenuItem*>(n)) out << " enabled=" << (item->isEnabled() ? 1 : 0);
+    if (const MenuItem* item = asMenuItem(n)) out << " enabled=" << (item->isEnabled() ? 1 : 0);
     out << '\n';
 }
 }  // namespace

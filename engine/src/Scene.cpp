@@ -26,7 +26,7 @@ Scene* Scene::create() {
 
 std::string Scene::screenName() const {
     for (const auto& child : getChildren()) {
-        if (auto* layer = dynamic_cast<Layer*>(child.get())) return layer->className();
+        if (const Layer* layer = asLayer(child.get())) return layer->className();
     }
     return kindName();
 }
@@ -57,7 +57,7 @@ Layer* Layer::create() {
     return autoreleased(new Layer());
 }
 
-Layer::Layer() : Layer(NodeKind::Plain) {}
+Layer::Layer() : Layer(NodeKind::Layer) {}
 
 Layer::Layer(NodeKind kind) : Node(kind) {
     contentSize_ = Director::getInstance()->getVisibleSize();

@@ -58,7 +58,7 @@ public:
     static constexpr float kCentreY = 320.f;
 
 protected:
-    SceneBase() = default;
+    SceneBase() : eng::Layer(eng::NodeKind::ScreenLayer) {}
     ~SceneBase() override;
     // Builds the whole screen; called once by the factory.
     virtual void init() = 0;
@@ -171,3 +171,13 @@ private:
     int holdingTouch_ = -1;
     drag::DragBoard drags_;
 };
+
+// The node as a screen's layer, or null: one comparison, for tools that look at the running
+// screen each frame (a screen's layer is the only one of its kind).
+inline const SceneBase* asSceneBase(const eng::Node* node) {
+    return node && node->nodeKind() == eng::NodeKind::ScreenLayer ? static_cast<const SceneBase*>(node)
+                                                                  : nullptr;
+}
+inline SceneBase* asSceneBase(eng::Node* node) {
+    return node && node->nodeKind() == eng::NodeKind::ScreenLayer ? static_cast<SceneBase*>(node) : nullptr;
+}

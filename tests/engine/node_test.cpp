@@ -4,6 +4,8 @@
 
 #include "EngineTest.h"
 #include "engine/Action.h"
+#include "engine/ClippingNode.h"
+#include "engine/Menu.h"
 #include "engine/Sprite.h"
 
 using namespace eng;
@@ -217,6 +219,31 @@ TEST_F(NodeTest, Schedule_FiresEveryIntervalWhileTheSceneRuns) {
     n->schedule([&](float) { ++calls; }, 1.0f, "tick");
     n->removeFromParent();
     EXPECT_FALSE(n->isScheduled("tick"));
+}
+
+// A screen's name is its first layer's: a colour layer counts, the nodes before it do not.
+TEST_F(NodeTest, Layers_AreFoundByKindAndNameTheScreen) {
+    struct Case {
+        const char* what;
+        Node* node;
+        bool layer;
+    } cases[] = {
+        {"layer", Layer::create(), true},
+        {"colour layer", LayerColor::create({1, 2, 3, 4}), true},
+        {"plain node", Node::create(), false},
+        {"scene", Scene::create(), false},
+        {"sprite", Sprite::create("gfx/none.png"), false},
+        {"menu", Menu::create(), false},
+        {"clipping node", ClippingNode::create(Node::create()), false},
+        {"none", nullptr, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(asLayer(c.node) != nullptr, c.layer) << c.what;
+
+    EXPECT_EQ(scene->screenName(), "Scene");
+    scene->addChild(Node::create());
+    EXPECT_EQ(scene->screenName(), "Scene");
+    scene->addChild(LayerColor::create({0, 0, 0, 255}));
+    EXPECT_EQ(scene->screenName(), "Layer");
 }
 
 }  // namespace

@@ -219,6 +219,18 @@ struct OffsetCase {
     int offset;
 };
 
+// Tools find the running screen's layer by its kind: a screen's, never a plain or a colour layer.
+TEST_F(SkeletonTest, TheRunningScreensLayerIsFoundByItsKind) {
+    startScene("SkeletonProbeScene");
+    eng::Node* running = eng::probe::runningLayer();
+    ASSERT_NE(asSceneBase(running), nullptr);
+    EXPECT_STREQ(asSceneBase(running)->className(), "SkeletonProbeScene");
+    EXPECT_EQ(eng::Director::getInstance()->getRunningScene()->screenName(), "SkeletonProbeScene");
+    EXPECT_EQ(asSceneBase(eng::Layer::create()), nullptr);
+    EXPECT_EQ(asSceneBase(eng::LayerColor::create({0, 0, 0, 255})), nullptr);
+    EXPECT_EQ(asSceneBase(static_cast<eng::Node*>(nullptr)), nullptr);
+}
+
 TEST_F(SkeletonTest, EnabledButtonsAreTheShownEnabledItemsOfShownEnabledMenus) {
     startScene("ButtonsProbeScene");
     auto* screen = dynamic_cast<SceneBase*>(eng::probe::runningLayer());

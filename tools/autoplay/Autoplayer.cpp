@@ -121,7 +121,7 @@ Gesture Autoplayer::continuous(const Move& m, eng::Vec2 from) {
 // not let go: the finger goes on with the same motion while the screen still holds it.
 void Autoplayer::goOnWhileHeld(double now) {
     if (!continuing_ || !player_.aboutToLetGo()) return;
-    const auto* layer = dynamic_cast<const SceneBase*>(eng::probe::runningLayer());
+    const auto* layer = asSceneBase(eng::probe::runningLayer());
     if (!layer) return;
     const drag::DragBoard& board = layer->draggables();
     const int held = board.heldIndex();

@@ -178,7 +178,7 @@ std::vector<Move> ScreenReader::read(double now) {
     std::vector<Move> moves;
     seenThisFrame_.clear();
     const std::string screen = sim::runningSceneName();
-    auto* layer = dynamic_cast<SceneBase*>(eng::probe::runningLayer());
+    auto* layer = asSceneBase(eng::probe::runningLayer());
     // Buttons answer while the screen is frozen (under a popup); nothing answers while it closes.
     const bool open = layer && !layer->isClosing() && !eng::Director::getInstance()->isInTransition();
 
@@ -287,7 +287,7 @@ int ScreenReader::orderShown() const {
 }
 
 void ScreenReader::readBoard(std::vector<Move>& moves) {
-    auto* layer = dynamic_cast<SceneBase*>(eng::probe::runningLayer());
+    auto* layer = asSceneBase(eng::probe::runningLayer());
     const drag::DragBoard& board = layer->draggables();
     if (board.heldIndex() >= 0) return;
     // A question is answered one button at a time: the next character the screen has not shown

@@ -203,7 +203,7 @@ std::string formatTime(double seconds) {
 
 std::string layerClassName(eng::Scene* scene) {
     if (!scene || scene->getChildren().empty()) return {};
-    auto* layer = dynamic_cast<eng::Layer*>(scene->getChildren().front().get());
+    const eng::Layer* layer = eng::asLayer(scene->getChildren().front().get());
     return layer ? layer->className() : std::string();
 }
 

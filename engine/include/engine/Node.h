@@ -32,12 +32,14 @@ class Scene;
 class EventListener;
 
 // What a node is drawn as, or looked for as. Code that treats kinds differently (the renderer,
-// finding a node's scene, menus and tools finding buttons) switches on it instead of asking the type
-// system per node and frame. A class drawn or looked for its own way sets its kind in its
-// constructor; subclasses keep their base's.
+// finding a node's scene, menus and tools finding buttons or the running screen's layer) switches
+// on it instead of asking the type system per node and frame. A class drawn or looked for its own
+// way sets its kind in its constructor; subclasses keep their base's.
 enum class NodeKind : std::uint8_t {
     Plain,
     Scene,
+    Layer,        // drawn as a plain node
+    ScreenLayer,  // drawn as a plain node: the layer a game's screen is built on (set by its base)
     LayerColor,
     Sprite,
     ProgressTimer,

@@ -35,6 +35,8 @@ public:
 
 protected:
     Layer();
+    // For subclasses drawn or looked for their own way: LayerColor, or ScreenLayer for a game's
+    // screen base.
     explicit Layer(NodeKind kind);
 };
 
@@ -47,5 +49,17 @@ public:
 protected:
     LayerColor() : Layer(NodeKind::LayerColor) {}
 };
+
+// The node as a layer (a plain one, a screen's or a colour layer), or null: its kind is enough, for
+// code that looks at a scene's children each frame.
+inline bool isLayerKind(NodeKind kind) {
+    return kind == NodeKind::Layer || kind == NodeKind::ScreenLayer || kind == NodeKind::LayerColor;
+}
+inline const Layer* asLayer(const Node* node) {
+    return node && isLayerKind(node->nodeKind()) ? static_cast<const Layer*>(node) : nullptr;
+}
+inline Layer* asLayer(Node* node) {
+    return node && isLayerKind(node->nodeKind()) ? static_cast<Layer*>(node) : nullptr;
+}
 
 }  // namespace eng

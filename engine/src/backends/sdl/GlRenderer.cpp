@@ -619,6 +619,8 @@ Texture* GlRenderer::pictureOf(Node* node) {
             return static_cast<ParticleSystem*>(node)->getTexture();
         case NodeKind::Plain:
         case NodeKind::Scene:
+        case NodeKind::Layer:
+        case NodeKind::ScreenLayer:
         case NodeKind::LayerColor:
         case NodeKind::ClippingNode:
         case NodeKind::ClippingRectangle:
@@ -692,6 +694,8 @@ void GlRenderer::drawSelf(Node* node, const Transform& world) {
         }
         case NodeKind::Plain:
         case NodeKind::Scene:
+        case NodeKind::Layer:
+        case NodeKind::ScreenLayer:
         case NodeKind::ClippingNode:
         case NodeKind::ClippingRectangle:
         case NodeKind::Menu:
