@@ -181,12 +181,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Picture files are judged on a thread of their own: the splash's while the window opens, the
+    // rest once the splash is on the screen, the next screens' first.
+    options.firstFrameShown = [] {
+        eng::Director::getInstance()->getTextureCache()->sizes().setInspectAhead(
+            true, {"gfx/SceneLoading/", "gfx/SceneMenu/"});
+    };
     int status = 0;
     {
         eng::SdlPlatform platform(options);
-        // Picture files are judged on a thread of their own from now on, the first screens' first.
-        eng::Director::getInstance()->getTextureCache()->sizes().setInspectAhead(
-            true, {"gfx/SceneSplash/", "gfx/SceneLoading/", "gfx/SceneMenu/"});
+        eng::Director::getInstance()->getTextureCache()->sizes().inspectAheadOnly({"gfx/SceneSplash/"});
         std::string error;
         if (!platform.open(&error)) {
             std::cerr << eng::SdlPlatform::noDisplayHelp(error);

@@ -125,6 +125,7 @@ PictureSizes& PictureSizes::operator=(PictureSizes&& other) noexcept {
     checked_ = std::move(other.checked_);
     inspectAhead_ = other.inspectAhead_;
     firstFolders_ = std::move(other.firstFolders_);
+    onlyFirstFolders_ = other.onlyFirstFolders_;
     ahead_ = std::move(other.ahead_);
     return *this;
 }
@@ -144,6 +145,14 @@ PictureSizes::~PictureSizes() {
 void PictureSizes::setInspectAhead(bool on, std::vector<std::string> firstFolders) {
     inspectAhead_ = on && kThreads;
     firstFolders_ = std::move(firstFolders);
+    onlyFirstFolders_ = false;
+    restartAhead();
+}
+
+void PictureSizes::inspectAheadOnly(std::vector<std::string> folders) {
+    inspectAhead_ = kThreads;
+    firstFolders_ = std::move(folders);
+    onlyFirstFolders_ = true;
     restartAhead();
 }
 
@@ -169,10 +178,12 @@ void PictureSizes::startAhead(std::unique_ptr<Ahead> stopped) {
     for (const auto& path : manifestOrder_) {
         if (!checked_.contains(path) && !ahead->ready.contains(path)) ahead->order.push_back(path);
     }
-    std::stable_partition(ahead->order.begin(), ahead->order.end(), [&](const std::string& path) {
-        return std::any_of(firstFolders_.begin(), firstFolders_.end(),
-                           [&](const std::string& folder) { return path.starts_with(folder); });
-    });
+    const auto rest =
+        std::stable_partition(ahead->order.begin(), ahead->order.end(), [&](const std::string& path) {
+            return std::any_of(firstFolders_.begin(), firstFolders_.end(),
+                               [&](const std::string& folder) { return path.starts_with(folder); });
+        });
+    if (onlyFirstFolders_) ahead->order.erase(rest, ahead->order.end());
     if (assetRoots_.empty() || (ahead->order.empty() && ahead->ready.empty())) return;
     Ahead* running = ahead.get();
     if (!ahead->order.empty()) {

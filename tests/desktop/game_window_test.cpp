@@ -73,6 +73,24 @@ TEST_F(GameWindowTest, Window_IsTheDelegatesViewWithItsSurface) {
     EXPECT_NEAR(eng::Director::getInstance()->getAnimationInterval(), 1.0 / 60, 1e-6);
 }
 
+TEST_F(GameWindowTest, Window_TellsOnceWhenTheFirstFrameIsOnTheScreen) {
+    auto options = gameWindowOptions(assetRoot() / "settings", 640);
+    int calls = 0;
+    bool frameDrawn = false;
+    options.firstFrameShown = [&] {
+        ++calls;
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        frameDrawn = platform_->readPixels(rgba, w, h);
+    };
+    ASSERT_NO_FATAL_FAILURE(openGameWindow(std::move(options)));
+    ASSERT_TRUE(platform_->launch(app_));
+    EXPECT_EQ(calls, 0) << "launching draws nothing yet";
+    frames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(frameDrawn) << "called after the frame, not before it";
+}
+
 TEST_F(GameWindowTest, Window_BarsCoverTheMarginsOfATallerWindow) {
     launchGame(800);
     ASSERT_EQ(eng::Director::getInstance()->getVisibleSize(), eng::Size(1136, 800));

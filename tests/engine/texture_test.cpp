@@ -283,6 +283,29 @@ TEST_F(PictureTest, InspectAhead_JudgesAheadAndStopsSafelyWhenItsInputsChange) {
     setReportToStderr(true);
 }
 
+TEST_F(PictureTest, InspectAheadOnly_JudgesItsFoldersAloneUntilTheRestIsAskedFor) {
+    const std::vector<std::string> paths{"gfx/first/a.png", "gfx/later/b.png", "gfx/later/c.png"};
+    for (const auto& path : paths) {
+        writeBytes(root / path, picture_files::png(200, 100));
+        cache().sizes().setManifestEntry(path, {1, 1});
+    }
+    setReportToStderr(false);
+    cache().sizes().inspectAheadOnly({"gfx/first/"});
+    cache().sizes().finishInspectingAhead();
+    // A picture judged ahead keeps the verdict on the file as it was; one left for its lookup is
+    // judged as the file is now.
+    for (const auto& path : paths) writeBytes(root / path, picture_files::png(20, 10));
+    EXPECT_EQ(Sprite::create(paths[0])->getContentSize(), Size(200, 100)) << "its folder is judged ahead";
+    EXPECT_EQ(Sprite::create(paths[1])->getContentSize(), Size(20, 10)) << "another folder waits";
+    writeBytes(root / paths[2], picture_files::png(200, 100));
+    cache().sizes().setInspectAhead(true);
+    cache().sizes().finishInspectingAhead();
+    writeBytes(root / paths[2], picture_files::png(20, 10));
+    EXPECT_EQ(Sprite::create(paths[2])->getContentSize(), Size(200, 100)) << "the rest, once asked for";
+    cache().sizes().setInspectAhead(false);
+    setReportToStderr(true);
+}
+
 TEST(PictureManifest, Manifest_ReadsLinesAndReportsBadOnes) {
     const fs::path file = fs::temp_directory_path() / "quillowen-manifest-test.tsv";
     std::ofstream(file) << "# comment\n\ngfx/a.png\t10\t20\ngfx/bad.png\tten\t20\ngfx/b.jpg\t1136\t640\n";

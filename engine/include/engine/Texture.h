@@ -90,6 +90,9 @@ public:
     // it is first looked up. A build without threads always judges them then.
     void setInspectAhead(bool on, std::vector<std::string> firstFolders = {});
     bool inspectsAhead() const { return inspectAhead_; }
+    // The same for the pictures in `folders` alone (the first screen's, judged while the window
+    // opens, nothing else competing with it); a later setInspectAhead turns to the rest.
+    void inspectAheadOnly(std::vector<std::string> folders);
     // Waits until the background work has judged every picture it was given.
     void finishInspectingAhead();
 
@@ -106,6 +109,7 @@ private:
     std::vector<std::string> manifestOrder_;
     bool inspectAhead_ = false;
     std::vector<std::string> firstFolders_;
+    bool onlyFirstFolders_ = false;
     std::unique_ptr<Ahead> ahead_;
     std::vector<std::filesystem::path> assetRoots_;
     // Files inspected under the asset root, by picture path.

@@ -123,8 +123,14 @@ std::size_t GlRenderer::textureBytes() {
     return glTextureBytes();
 }
 
-GlRenderer::GlRenderer(std::filesystem::path placeholderRoot)
-    : placeholderRoot_(std::move(placeholderRoot)) {}
+GlRenderer::GlRenderer(std::filesystem::path placeholderRoot) : placeholderRoot_(std::move(placeholderRoot)) {
+#ifdef __GLIBC__
+    // Decoded pictures are megabytes each and freed within a scene switch. With glibc's sliding
+    // threshold they soon come from the decode threads' heaps, which keep their pages after the
+    // free and fragment over many switches; a fixed threshold maps each one and gives it back.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
 
 GlRenderer::~GlRenderer() {
     preload_.reset();
@@ -155,15 +161,13 @@ void GlRenderer::releaseHandle(void* opaque) {
 }
 
 bool GlRenderer::init() {
-#ifdef __GLIBC__
-    // Decoded pictures are megabytes each and freed within a scene switch. With glibc's sliding
-    // threshold they soon come from the decode threads' heaps, which keep their pages after the
-    // free and fragment over many switches; a fixed threshold maps each one and gives it back.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     gContextAlive = true;
     Texture::releaseBackendHandle = &GlRenderer::releaseHandle;
+    const int provisionalSide = atlas_.side();
     atlas_.init();
+    // Pages laid out before init for a side this GL cannot hold are not used: each of their
+    // pictures goes to GL on its own, decoded again, as when composing fails.
+    if (atlas_.side() != provisionalSide) unpackPreload();
     ++gAtlasGeneration;
     gAtlas = &atlas_;
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
@@ -409,6 +413,13 @@ struct GlRenderer::Preload {
         ready.store(true, std::memory_order_release);
     }
 };
+
+void GlRenderer::unpackPreload() {
+    if (!preload_) return;
+    preload_->join();
+    preload_->pages.clear();
+    for (auto& job : preload_->jobs) job->place.page = -1;
+}
 
 void GlRenderer::beginPreload(Scene* scene) {
     finishPreload();

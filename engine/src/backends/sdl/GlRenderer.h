@@ -37,6 +37,9 @@ public:
     ~GlRenderer() override;
     // Needs a current GL context; false (reported) when the shaders do not build.
     bool init();
+    // Before init, with no GL context yet: starts decoding every picture `scene` can draw, so that
+    // the first screen's pictures decode while the window and its context are being made.
+    void preloadBeforeInit(Scene* scene) { beginPreload(scene); }
     // Before init: off, every picture gets a texture of its own and a draw call samples one texture.
     void setPacking(bool on) {
         atlas_.setPacking(on);
@@ -118,6 +121,8 @@ private:
     void uploadDecoded(bool all = false);
     // Waits for the decodes under way and uploads them.
     void finishPreload();
+    // Waits for the decodes under way and leaves their pages unused: each picture goes to GL alone.
+    void unpackPreload();
     // The one place that knows what each node kind shows and how it is drawn.
     static Texture* pictureOf(Node* node);
     void visit(Node* node, const Transform& parentWorld);

@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -244,12 +245,23 @@ bool SdlPlatform::launch(Application& app) {
     app.initGLContextAttrs();
     impl_->attributes = Application::getSurfaceAttributes();
     director->setRenderViewFactory([this](const std::string& name) -> std::unique_ptr<RenderView> {
+        // The window opens once the first screen is built (below), so that the screen's pictures
+        // decode while the window and its GL context are being made. Its size is the one asked for
+        // (a window the system sizes otherwise is followed frame by frame, as any resize is).
+        // A page's canvas takes its size from the page: it opens now.
+        if (!kBrowser)
+            return std::make_unique<SdlRenderView>(name, Size(static_cast<float>(options_.windowWidth),
+                                                              static_cast<float>(options_.windowHeight)));
         if (!openWindow(name)) return nullptr;
         int w = 0, h = 0;
         impl_->drawableSize(w, h);
         return std::make_unique<SdlRenderView>(name, Size(static_cast<float>(w), static_cast<float>(h)));
     });
     const bool ok = app.applicationDidFinishLaunching();
+    if (RenderView* view = director->getOpenGLView(); view && !impl_->window) {
+        if (Scene* first = director->getRunningScene()) makeRenderer().preloadBeforeInit(first);
+        if (!openWindow(view->getName())) return false;
+    }
     if (!impl_->window) {
         reportError("the game asked for no window: nothing can be shown");
         return false;
@@ -329,15 +341,21 @@ bool SdlPlatform::openWindow(const std::string& name) {
         logInfo("window surface: alpha " + std::to_string(alpha) + ", depth " + std::to_string(depth) +
                 ", stencil " + std::to_string(stencil) + "; " +
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-        impl_->renderer = std::make_unique<GlRenderer>(options_.placeholderRoot);
-        impl_->renderer->setPacking(options_.packPictures);
-        impl_->renderer->setShowHitBoxes(options_.hitboxes);
-        if (!impl_->renderer->init()) return false;
+        if (!makeRenderer().init()) return false;
         Director::getInstance()->setRenderer(impl_->renderer.get());
     } else {
         SDL_SetWindowTitle(impl_->window, name.c_str());
     }
     return true;
+}
+
+GlRenderer& SdlPlatform::makeRenderer() {
+    if (!impl_->renderer) {
+        impl_->renderer = std::make_unique<GlRenderer>(options_.placeholderRoot);
+        impl_->renderer->setPacking(options_.packPictures);
+        impl_->renderer->setShowHitBoxes(options_.hitboxes);
+    }
+    return *impl_->renderer;
 }
 
 void SdlPlatform::enterBackground() {
@@ -569,6 +587,7 @@ bool SdlPlatform::step() {
         glFinish();  // the first frame is on the screen, not only queued
         stats_.startupMs = wallMs() - gProgramStartMs;
     }
+    if (options_.firstFrameShown) std::exchange(options_.firstFrameShown, nullptr)();
     if (afterFrame_) afterFrame_();
     return !director->isEnded() && !impl_->quit;
 }

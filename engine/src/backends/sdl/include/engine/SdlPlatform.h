@@ -3,8 +3,9 @@
 // SDL2_mixer, settings in the user's configuration folder and a printing host shell.
 //
 // Life cycle: `open()` starts SDL's video (false with a message when there is no display), then
-// `launch(app)` runs the delegate's surface request and launch; the window is created when the
-// delegate asks the director for its render view. `run()` is the frame loop until the game ends,
+// `launch(app)` runs the delegate's surface request and launch; the window is created once the
+// delegate has built its first scene (in a web page: when it asks the director for its render
+// view), the first scene's pictures decoding meanwhile. `run()` is the frame loop until the game ends,
 // the window is closed or `exitAfter` game seconds have passed. Tests drive it frame by frame
 // with `step()` instead. Destroying the platform resets the director and the services and closes
 // the window.
@@ -26,6 +27,8 @@
 #include "engine/Director.h"
 
 namespace eng {
+
+class GlRenderer;
 
 struct SdlScreenshot {
     double seconds = 0.0;  // game time
@@ -87,6 +90,9 @@ public:
         // <sceneShots><screen class>.png (…-2.png for its second showing); empty: none.
         std::string sceneShots;
         double exitAfter = -1.0;  // game seconds; < 0: never
+        // Called once the first frame is on the screen: work that may wait until then (judging
+        // the later screens' pictures) starts here rather than competing with the start-up.
+        std::function<void()> firstFrameShown;
     };
     explicit SdlPlatform(Options options);
     ~SdlPlatform();
@@ -144,6 +150,8 @@ public:
 private:
     // Opens the window and its GL context (once); later calls only retitle it.
     bool openWindow(const std::string& name);
+    // The renderer, made (with no GL context yet) on first need.
+    GlRenderer& makeRenderer();
     std::unique_ptr<Impl> impl_;
     Options options_;
     SdlFrameStats stats_;
