@@ -1,6 +1,7 @@
 // The OpenGL renderer, drawing node kinds in a real window; checked at chosen pixels.
 #include <functional>
 
+#include "backends/sdl/GlRenderer.h"
 #include "backends/sdl/ImageIo.h"
 #include "desktop/DisplayTest.h"
 #include "engine/Action.h"
@@ -351,4 +352,27 @@ TEST_F(RenderTest, Render_PictureFirstAskedForAfterTheFirstFrameIsReportedOnceWi
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("first frame of Layer"), std::string::npos) << reports[0];
 #endif
+}
+
+// A scene that goes lets go of its pictures on the GPU over a few frames, a share each frame, so
+// that no one frame pays for unmapping all of them; in the end every one is freed.
+TEST_F(RenderTest, Render_LeavingScenesPicturesAreFreedOverAFewFrames) {
+    openWindow();
+    const std::size_t before = eng::GlRenderer::textureBytes();
+    auto* scene = runScene();
+    // Each larger than a page: a texture of its own, 4 MB.
+    for (int n = 0; n < 6; ++n)
+        sprite(solid("large" + std::to_string(n), kRed, 1030, 1000), {300, 300}, scene);
+    frame();
+    const std::size_t held = eng::GlRenderer::textureBytes() - before;
+    ASSERT_GE(held, 6u * 1030 * 1000 * 4);
+
+    eng::Director::getInstance()->getTextureCache()->removeAllTextures();
+    eng::Director::getInstance()->replaceScene(eng::Scene::create());
+    frame();
+    const std::size_t left = eng::GlRenderer::textureBytes() - before;
+    EXPECT_LT(left, held) << "some are freed in the first frame";
+    EXPECT_GT(left, 0u) << "not all of them in one frame";
+    frames(6);
+    EXPECT_EQ(eng::GlRenderer::textureBytes(), before) << "every one is freed in the end";
 }

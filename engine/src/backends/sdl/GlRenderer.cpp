@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -97,6 +98,11 @@ bool gContextAlive = false;
 GlAtlas* gAtlas = nullptr;
 unsigned gAtlasGeneration = 0;
 
+// Places on the GPU given up, freed a share per frame: a leaving scene lets go of tens of megabytes
+// at once, and the driver unmapping them all in one frame is a hitch of several milliseconds.
+std::vector<void*> gRetiring;
+constexpr std::size_t kRetireBytesPerFrame = 8u << 20;
+
 GLuint compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -134,6 +140,7 @@ GlRenderer::GlRenderer(std::filesystem::path placeholderRoot) : placeholderRoot_
 
 GlRenderer::~GlRenderer() {
     preload_.reset();
+    retireReleased(SIZE_MAX);
     if (gAtlas == &atlas_) {
         gAtlas = nullptr;
         ++gAtlasGeneration;
@@ -149,6 +156,14 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::releaseHandle(void* opaque) {
+    if (gContextAlive && gAtlas) {  // a renderer is there to free it in a later frame
+        gRetiring.push_back(opaque);
+        return;
+    }
+    freeHandle(opaque);
+}
+
+void GlRenderer::freeHandle(void* opaque) {
     auto* handle = static_cast<Handle*>(opaque);
     if (gContextAlive) {
         if (handle->page) {
@@ -158,6 +173,15 @@ void GlRenderer::releaseHandle(void* opaque) {
         }
     }
     delete handle;
+}
+
+void GlRenderer::retireReleased(std::size_t bytes) {
+    // In the order given up, until the share is freed (at least one texture deleted per call).
+    const std::size_t before = glTextureBytes();
+    std::size_t done = 0;
+    while (done < gRetiring.size() && before - std::min(before, glTextureBytes()) < bytes)
+        freeHandle(gRetiring[done++]);
+    gRetiring.erase(gRetiring.begin(), gRetiring.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 bool GlRenderer::init() {
@@ -249,6 +273,7 @@ bool GlRenderer::init() {
 void GlRenderer::contextLost() {
     preload_.reset();
     gContextAlive = false;
+    retireReleased(SIZE_MAX);  // nothing left to delete on the GPU: only the handles go
     atlas_.forget();
     forgetGlTextureBytes();
     ready_ = false;
@@ -554,6 +579,7 @@ void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     if (!ready_) return;
     drawCalls_ = 0;
     quads_ = 0;
+    retireReleased(kRetireBytesPerFrame);
     // The next scene's pictures start decoding as soon as it exists (built for a hand-over, or coming
     // in through a fade), and are all on the GPU before its first frame.
     auto* director = Director::getInstance();

@@ -109,8 +109,12 @@ private:
     // The file a texture is drawn from: real art under the asset folder, else its placeholder.
     std::optional<std::filesystem::path> fileFor(const Texture* texture) const;
     std::optional<std::filesystem::path> placeholderFor(const Texture* texture) const;
-    // Texture::releaseBackendHandle: frees a picture's place on the GPU.
+    // Texture::releaseBackendHandle: gives up a picture's place on the GPU, freed by
+    // `retireReleased` (at once when no GL context is alive).
     static void releaseHandle(void* handle);
+    static void freeHandle(void* handle);
+    // Frees places given up, oldest first, until about `bytes` of GL textures are deleted.
+    static void retireReleased(std::size_t bytes);
     // Gives the texture its place on the GPU (none: nothing to draw, the checker pattern, reported
     // once).
     void adopt(Texture* texture, const std::optional<Handle>& placed);
