@@ -332,14 +332,24 @@ namespace {
 
 // Bytes of decoding in flight at once, over all workers: each decode holds its file, the inflated
 // data and the pixels. One picture larger than this still decodes, alone.
+// While frames go on before the scene is drawn, decoding is kept small; once the scene's first
+// frame waits for it, it may take the larger budget.
 constexpr std::uint64_t kDecodeBudgetBytes = 12ull * 1024 * 1024;
+constexpr std::uint64_t kDecodeBudgetBytesAwaited = 96ull * 1024 * 1024;
 
 class DecodeBudget {
 public:
     void acquire(std::uint64_t bytes) {
         std::unique_lock lock(mutex_);
-        freed_.wait(lock, [&] { return inFlight_ == 0 || inFlight_ + bytes <= kDecodeBudgetBytes; });
+        freed_.wait(lock, [&] { return inFlight_ == 0 || inFlight_ + bytes <= limit_; });
         inFlight_ += bytes;
+    }
+    void awaited() {
+        {
+            std::lock_guard lock(mutex_);
+            limit_ = kDecodeBudgetBytesAwaited;
+        }
+        freed_.notify_all();
     }
     void release(std::uint64_t bytes) {
         {
@@ -353,6 +363,7 @@ private:
     std::mutex mutex_;
     std::condition_variable freed_;
     std::uint64_t inFlight_ = 0;
+    std::uint64_t limit_ = kDecodeBudgetBytes;
 };
 
 std::uint64_t decodeCost(const std::filesystem::path& file) {
@@ -405,6 +416,7 @@ struct GlRenderer::Preload {
     std::size_t jobsDone = 0;
     std::size_t readyBytes = 0;  // ready for GL, not handed to it yet
     bool paced = false;          // decoding waits for uploads (not when it runs on this thread)
+    bool awaited = false;        // the scene's first frame waits: no pause
     bool stopping = false;       // going away: the jobs not begun are left
 
     ~Preload() {
@@ -503,7 +515,7 @@ struct GlRenderer::Preload {
         for (std::size_t i = nextJob.fetch_add(1); i < jobs.size(); i = nextJob.fetch_add(1)) {
             if (paced) {
                 std::unique_lock lock(mutex);
-                progress.wait(lock, [&] { return stopping || readyBytes <= kReadyBytesHeld; });
+                progress.wait(lock, [&] { return stopping || awaited || readyBytes <= kReadyBytesHeld; });
                 if (stopping) return;
             }
             decode(*jobs[i]);
@@ -606,6 +618,12 @@ void GlRenderer::uploadDecoded(bool all) {
 void GlRenderer::finishPreload() {
     if (!preload_) return;
     Preload& preload = *preload_;
+    {
+        std::lock_guard lock(preload.mutex);
+        preload.awaited = true;
+    }
+    preload.progress.notify_all();
+    preload.budget.awaited();
     for (;;) {
         const std::size_t decoded = preload.decodedSoFar();
         uploadDecoded(true);
