@@ -286,6 +286,40 @@ TEST_F(RenderTest, Render_PackedPicturesDoNotBleedIntoEachOther) {
     }
 }
 
+// A placeholder made at another size than its picture's (the manifest's) is still drawn whole, and
+// the picture packed beside it stays its own colour: neither reads the other's pixels.
+TEST_F(RenderTest, Render_PlaceholderOfAnotherSizeThanItsPictureIsDrawnWhole) {
+    const std::filesystem::path placeholders = assetRoot() / "other-size-placeholders";
+    const std::string odd = "gfx/test/other-size.png";
+    std::vector<std::uint8_t> red(24 * 16 * 4);
+    for (std::size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 255;
+        red[i + 3] = 255;
+    }
+    std::filesystem::create_directories((placeholders / odd).parent_path());
+    eng::image::writePng(placeholders / odd, red.data(), 24, 16);
+    openWindow(640, placeholders);
+    eng::Director::getInstance()->getTextureCache()->sizes().setManifestEntry(odd, {48, 48});
+    const std::string green = solid("other-size-neighbour", kGreen, 48, 48);
+    auto* scene = runScene();
+    const struct {
+        const std::string* picture;
+        Rgb colour;
+        float x;
+    } cases[] = {{&odd, kRed, 300}, {&green, kGreen, 700}};
+    for (const auto& c : cases) sprite(*c.picture, {c.x, 300}, scene)->setScale(4.f);
+    frame();
+    constexpr float kInside = 94.5f;  // half of 48 x 4, less a pixel and a half
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "picture at x " << c.x);
+        for (const eng::Vec2 at : {eng::Vec2{0, 0}, eng::Vec2{-kInside, 0}, eng::Vec2{kInside, 0},
+                                   eng::Vec2{0, -kInside}, eng::Vec2{0, kInside}}) {
+            EXPECT_TRUE(near(pixel(c.x + at.x, 300 + at.y), c.colour, 2))
+                << pixel(c.x + at.x, 300 + at.y) << " at offset " << at.x << ", " << at.y;
+        }
+    }
+}
+
 TEST_F(RenderTest, Render_MissingPictureDrawsACheckerAndIsReportedOnce) {
     openWindow();
     int reports = 0;

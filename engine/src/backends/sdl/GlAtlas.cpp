@@ -160,8 +160,13 @@ std::vector<GlAtlas::SetPage> GlAtlas::layOut(std::vector<SetItem>& items, int s
     return pages;
 }
 
-void GlAtlas::compose(SetPage& page, const SetItem& item, const std::uint8_t* rgba) {
-    if (page.pixels.empty()) page.pixels.resize(static_cast<std::size_t>(page.width) * page.height * 4);
+bool GlAtlas::SetPage::allocate() {
+    pixels.reset(static_cast<std::uint8_t*>(std::calloc(bytes(), 1)));
+    return pixels != nullptr;
+}
+
+bool GlAtlas::compose(SetPage& page, const SetItem& item, const std::uint8_t* rgba) {
+    if (!page.pixels && !page.allocate()) return false;
     const std::size_t rowBytes = static_cast<std::size_t>(item.width) * 4;
     // Each row with its first and last pixel copied outwards; the first and last rows copied up and
     // down, corners included.
@@ -175,17 +180,18 @@ void GlAtlas::compose(SetPage& page, const SetItem& item, const std::uint8_t* rg
         target += rowBytes;
         for (int i = 0; i < kPadding; ++i, target += 4) std::memcpy(target, source + rowBytes - 4, 4);
     }
+    return true;
 }
 
 GlAtlas::Page* GlAtlas::adoptPage(SetPage& set) {
-    if (set.pixels.empty()) return nullptr;
+    if (!set.pixels) return nullptr;
     Page& page = newPage(set.width, set.height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, set.width, set.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 set.pixels.data());
+                 set.pixels.get());
     // Full: nothing asked for alone goes onto a screen's page.
     page.nextShelfY = page.height;
-    std::vector<std::uint8_t>().swap(set.pixels);
+    set.pixels.reset();
     return &page;
 }
 
@@ -197,9 +203,14 @@ GlPicture GlAtlas::placeOn(Page& page, const SetItem& item) {
 
 GlPicture GlAtlas::upload(const std::uint8_t* rgba, int width, int height, Page** pageOut) {
     *pageOut = nullptr;
-    if (!packs(width, height)) return GlPicture{makeGlTexture(rgba, width, height), 0.f, 0.f, 1.f, 1.f};
+    auto ownTexture = [&] { return GlPicture{makeGlTexture(rgba, width, height), 0.f, 0.f, 1.f, 1.f}; };
+    if (!packs(width, height)) return ownTexture();
 
     const int w = width + 2 * kPadding, h = height + 2 * kPadding;
+    // The picture and its copied edges as one block; without memory for it, a texture of its own
+    // (which draws the same).
+    SetPage block{w, h};
+    if (!compose(block, SetItem{width, height, 0, kPadding, kPadding}, rgba)) return ownTexture();
     int x = 0, y = 0;
     Page* page = nullptr;
     for (Page& candidate : pages_) {
@@ -212,13 +223,9 @@ GlPicture GlAtlas::upload(const std::uint8_t* rgba, int width, int height, Page*
         page = &newLonePage(w, h);
         place(*page, w, h, x, y);
     }
-    // The picture and its copied edges as one block.
-    SetPage block{w, h, {}};
-    const SetItem item{width, height, 0, kPadding, kPadding};
-    compose(block, item, rgba);
     glBindTexture(GL_TEXTURE_2D, page->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    subImage(x, y, w, h, block.pixels.data());
+    subImage(x, y, w, h, block.pixels.get());
     *pageOut = page;
     return placeOn(*page, SetItem{width, height, 0, x + kPadding, y + kPadding});
 }

@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <list>
+#include <memory>
 #include <vector>
 
 namespace eng {
@@ -56,7 +58,14 @@ public:
     // that a software GL meets the same kind of texture as ever, and places on it are exact.
     struct SetPage {
         int width = 0, height = 0;
-        std::vector<std::uint8_t> pixels;
+        // Null until `allocate`. Zeroed by calloc, which costs nothing for a page large enough to be
+        // mapped fresh: only the rows a picture is copied onto are ever touched.
+        std::unique_ptr<std::uint8_t[], void (*)(void*)> pixels{nullptr, &std::free};
+        std::size_t bytes() const {
+            return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        }
+        // False when there is no memory for it.
+        bool allocate();
     };
 
     GlAtlas() = default;
@@ -76,8 +85,10 @@ public:
     // Places the pictures of a set that pack on new pages of at most `side` square, tallest first;
     // returns the pages, sized to what they hold, their pixels not yet composed. Needs no GL.
     static std::vector<SetPage> layOut(std::vector<SetItem>& items, int side, bool packing);
-    // Copies a picture, its edges copied outwards, onto its place on its page (allocated on first use).
-    static void compose(SetPage& page, const SetItem& item, const std::uint8_t* rgba);
+    // Copies a picture, its edges copied outwards, onto its place on its page (allocated on first use;
+    // false, nothing copied, when there is no memory for it). Pictures at different places of one
+    // page may be copied from different threads once the page is allocated.
+    static bool compose(SetPage& page, const SetItem& item, const std::uint8_t* rgba);
     // Hands a composed page to GL (its pixels are then freed); null when it is empty.
     Page* adoptPage(SetPage& page);
     // Where a picture of a set lies on its adopted page; the page counts it.

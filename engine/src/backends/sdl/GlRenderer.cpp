@@ -296,11 +296,18 @@ std::optional<std::filesystem::path> GlRenderer::placeholderFor(const Texture* t
     return std::nullopt;
 }
 
-GlRenderer::Handle GlRenderer::upload(const std::uint8_t* rgba, int width, int height) {
+GlRenderer::Handle GlRenderer::placed(const GlPicture& where, GlAtlas::Page* page) {
     Handle handle;
-    handle.where = atlas_.upload(rgba, width, height, &handle.page);
+    handle.where = where;
+    handle.page = page;
     handle.atlasGeneration = gAtlasGeneration;
     return handle;
+}
+
+GlRenderer::Handle GlRenderer::upload(const std::uint8_t* rgba, int width, int height) {
+    GlAtlas::Page* page = nullptr;
+    const GlPicture where = atlas_.upload(rgba, width, height, &page);
+    return placed(where, page);
 }
 
 std::optional<GlRenderer::Handle> GlRenderer::loadTexture(Texture* texture, DecodedPicture* decoded) {
@@ -354,14 +361,24 @@ namespace {
 
 // Bytes of decoding in flight at once, over all workers: each decode holds its file, the inflated
 // data and the pixels. One picture larger than this still decodes, alone.
-constexpr std::uint64_t kDecodeBudgetBytes = 96ull * 1024 * 1024;
+// While frames go on before the scene is drawn, decoding is kept small; once the scene's first
+// frame waits for it, it may take the larger budget.
+constexpr std::uint64_t kDecodeBudgetBytes = 12ull * 1024 * 1024;
+constexpr std::uint64_t kDecodeBudgetBytesAwaited = 96ull * 1024 * 1024;
 
 class DecodeBudget {
 public:
     void acquire(std::uint64_t bytes) {
         std::unique_lock lock(mutex_);
-        freed_.wait(lock, [&] { return inFlight_ == 0 || inFlight_ + bytes <= kDecodeBudgetBytes; });
+        freed_.wait(lock, [&] { return inFlight_ == 0 || inFlight_ + bytes <= limit_; });
         inFlight_ += bytes;
+    }
+    void awaited() {
+        {
+            std::lock_guard lock(mutex_);
+            limit_ = kDecodeBudgetBytesAwaited;
+        }
+        freed_.notify_all();
     }
     void release(std::uint64_t bytes) {
         {
@@ -375,6 +392,7 @@ private:
     std::mutex mutex_;
     std::condition_variable freed_;
     std::uint64_t inFlight_ = 0;
+    std::uint64_t limit_ = kDecodeBudgetBytes;
 };
 
 std::uint64_t decodeCost(const std::filesystem::path& file) {
@@ -389,61 +407,171 @@ std::uint64_t decodeCost(const std::filesystem::path& file) {
 // Bytes of pixels handed to GL in one frame while the scene they are for is not drawn yet: the
 // rest waits for the next frame, or for the scene's first frame, which takes all that is left.
 constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+// Bytes of pixels ready for GL (complete pages, pictures of their own) that may wait for it: the
+// decoding pauses beyond this, so that the pictures of a screen are not all held at once.
+constexpr std::size_t kReadyBytesHeld = 4u << 20;
 
-// The pictures of one scene, decoded on worker threads while earlier frames go on. Once all are
-// decoded, the last worker lays those that pack out on pages of their own and composes them; this
-// thread, which owns the GL context, then hands the pages and the pictures too large for a page to
-// GL, a few each frame.
+// The pictures of one scene, decoded on worker threads while earlier frames go on. Those that pack
+// are laid out on pages of their own from their known sizes before any is decoded; a worker copies
+// each picture onto its page as soon as it is decoded and frees its pixels, page by page, and this
+// thread, which owns the GL context, hands each page to GL once all its pictures are on it (a few
+// each frame) and frees its pixels then. So neither a whole screen of decoded pictures nor all of
+// its pages are held at once.
 struct GlRenderer::Preload {
     struct Job {
         RefPtr<Texture> texture;
         std::optional<std::filesystem::path> file;
-        DecodedPicture picture;
-        GlAtlas::SetItem place;  // on a page of the set, when it packs
+        GlAtlas::SetItem place;  // its planned place on a page of the set (page -1: it does not pack)
+        // Written by the worker that decodes it; read here once `done` is seen.
+        DecodedPicture picture;  // kept only while it is not on its page
+        bool onPage = false;     // copied onto its page
+        std::atomic<bool> done{false};
+        bool uploaded = false;
+    };
+    struct PageWork {
+        GlAtlas::SetPage set;
+        std::atomic<int> picturesLeft{0};  // of those planned on it, not yet decoded
         bool uploaded = false;
     };
     Scene* scene = nullptr;
-    std::vector<std::unique_ptr<Job>> jobs;
-    std::vector<GlAtlas::SetPage> pages;
-    std::size_t pagesUploaded = 0;
+    std::vector<std::unique_ptr<Job>> jobs;  // in the order they are decoded
+    std::vector<PageWork> pages;
     DecodeBudget budget;
     std::vector<std::thread> workers;
-    std::atomic<std::size_t> workersLeft{0};
-    std::atomic<bool> ready{false};  // decoded, laid out and composed
+    std::atomic<std::size_t> nextJob{0};
+    // Allocating pages, and what follows: signalled when a job is done or bytes ready are uploaded.
+    std::mutex mutex;
+    std::condition_variable progress;
+    std::size_t jobsDone = 0;
+    std::size_t readyBytes = 0;  // ready for GL, not handed to it yet
+    bool paced = false;          // decoding waits for uploads (not when it runs on this thread)
+    bool awaited = false;        // the scene's first frame waits: no pause
+    bool stopping = false;       // going away: the jobs not begun are left
 
-    ~Preload() { join(); }
+    ~Preload() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        progress.notify_all();
+        join();
+    }
+    // Bytes uploaded by this thread: decoding waiting for room goes on.
+    void uploaded(std::size_t bytes) {
+        if (bytes == 0) return;
+        {
+            std::lock_guard lock(mutex);
+            readyBytes -= std::min(readyBytes, bytes);
+        }
+        progress.notify_all();
+    }
     void join() {
         for (auto& worker : workers) worker.join();
         workers.clear();
     }
-    // Lays out and composes the decoded pictures that pack; their own pixels are freed as they go.
-    void compose(int side, bool packing) {
-        // A failed decode takes no place: it is loaded on its own, through its placeholder.
-        std::vector<Job*> decoded;
+    // Plans the pictures that pack on the set's pages, and orders the work: the pictures that keep
+    // a texture of their own first (the longest decodes), then page by page, so that pages fill one
+    // after another and go to GL early.
+    void layOut(int side, bool packing) {
         std::vector<GlAtlas::SetItem> items;
+        std::vector<Job*> sized;
         for (const auto& job : jobs) {
-            if (!job->picture.rgba) continue;
-            decoded.push_back(job.get());
-            items.push_back(GlAtlas::SetItem{job->picture.width, job->picture.height});
+            const Size size = job->texture->pixelSize();
+            if (!job->file || size.width < 1.f || size.height < 1.f) continue;
+            sized.push_back(job.get());
+            items.push_back(GlAtlas::SetItem{static_cast<int>(std::lround(size.width)),
+                                             static_cast<int>(std::lround(size.height))});
         }
-        pages = GlAtlas::layOut(items, side, packing);
-        for (std::size_t i = 0; i < decoded.size(); ++i) {
-            Job& job = *decoded[i];
-            job.place = items[i];
-            if (job.place.page < 0) continue;
-            GlAtlas::compose(pages[static_cast<std::size_t>(job.place.page)], job.place,
-                             job.picture.rgba.get());
-            job.picture.rgba.reset();
+        std::vector<GlAtlas::SetPage> laidOut = GlAtlas::layOut(items, side, packing);
+        pages = std::vector<PageWork>(laidOut.size());
+        for (std::size_t p = 0; p < laidOut.size(); ++p) pages[p].set = std::move(laidOut[p]);
+        for (std::size_t i = 0; i < sized.size(); ++i) {
+            sized[i]->place = items[i];
+            if (items[i].page >= 0) pages[static_cast<std::size_t>(items[i].page)].picturesLeft.fetch_add(1);
         }
-        ready.store(true, std::memory_order_release);
+        std::stable_sort(jobs.begin(), jobs.end(),
+                         [](const auto& a, const auto& b) { return a->place.page < b->place.page; });
+    }
+    // On a worker: decodes a picture and copies it onto its page, if it has one and came out the
+    // size it was planned at (else it goes to GL on its own).
+    void decode(Job& job) {
+        std::size_t ready = 0;
+        if (job.file) {
+            const std::uint64_t cost = decodeCost(*job.file);
+            budget.acquire(cost);
+            // Nothing may escape a worker: running out of memory is one more failed decode.
+            try {
+                job.picture = decodePictureFile(*job.file);
+            } catch (...) {
+                job.picture = DecodedPicture{};
+                job.picture.problem = "out of memory while decoding";
+            }
+            const GlAtlas::SetItem& place = job.place;
+            if (place.page >= 0 && job.picture.rgba && job.picture.width == place.width &&
+                job.picture.height == place.height) {
+                GlAtlas::SetPage& set = pages[static_cast<std::size_t>(place.page)].set;
+                bool room = true;
+                {
+                    std::lock_guard lock(mutex);
+                    if (!set.pixels) room = set.allocate();
+                }
+                if (room && GlAtlas::compose(set, place, job.picture.rgba.get())) {
+                    job.picture.rgba.reset();
+                    job.onPage = true;
+                }
+            }
+            budget.release(cost);
+            if (job.picture.rgba)
+                ready += static_cast<std::size_t>(job.picture.width) *
+                         static_cast<std::size_t>(job.picture.height) * 4;
+        }
+        if (job.place.page >= 0) {
+            PageWork& work = pages[static_cast<std::size_t>(job.place.page)];
+            // Counted whole, as its upload counts it off, whether or not any picture came out.
+            if (work.picturesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) ready += work.set.bytes();
+        }
+        job.done.store(true, std::memory_order_release);
+        {
+            std::lock_guard lock(mutex);
+            ++jobsDone;
+            readyBytes += ready;
+        }
+        progress.notify_all();
+    }
+    // Takes the jobs one after another, pausing while too much waits for GL: what waits can always
+    // be uploaded, so the pause ends.
+    void decodeAll() {
+        for (std::size_t i = nextJob.fetch_add(1); i < jobs.size(); i = nextJob.fetch_add(1)) {
+            if (paced) {
+                std::unique_lock lock(mutex);
+                progress.wait(lock, [&] { return stopping || awaited || readyBytes <= kReadyBytesHeld; });
+                if (stopping) return;
+            }
+            decode(*jobs[i]);
+        }
+    }
+    std::size_t decodedSoFar() {
+        std::lock_guard lock(mutex);
+        return jobsDone;
     }
 };
 
 void GlRenderer::unpackPreload() {
     if (!preload_) return;
-    preload_->join();
-    preload_->pages.clear();
-    for (auto& job : preload_->jobs) job->place.page = -1;
+    Preload& preload = *preload_;
+    {
+        std::lock_guard lock(preload.mutex);
+        preload.awaited = true;  // nothing is uploaded before the join: workers must not pause
+    }
+    preload.progress.notify_all();
+    preload.budget.awaited();
+    preload.join();
+    preload.pages.clear();
+    for (auto& job : preload.jobs) {
+        job->place.page = -1;
+        // Its pixels went onto a page that is not used: it is decoded again when uploaded alone.
+        job->onPage = false;
+    }
 }
 
 void GlRenderer::beginPreload(Scene* scene) {
@@ -471,103 +599,88 @@ void GlRenderer::beginPreload(Scene* scene) {
         job->file = fileFor(t);
         preload_->jobs.push_back(std::move(job));
     }
-    auto& jobs = preload_->jobs;
-    if (jobs.empty()) {
-        preload_->ready.store(true);
-        return;
-    }
-    auto decode = [&budget = preload_->budget](Preload::Job& job) {
-        if (!job.file) return;
-        const std::uint64_t cost = decodeCost(*job.file);
-        budget.acquire(cost);
-        // Nothing may escape a worker: running out of memory is one more failed decode.
-        try {
-            job.picture = decodePictureFile(*job.file);
-        } catch (...) {
-            job.picture = DecodedPicture{};
-            job.picture.problem = "out of memory while decoding";
-        }
-        budget.release(cost);
-    };
-    const int side = atlas_.side();
-    const bool packing = atlas_.packing();
+    if (preload_->jobs.empty()) return;
+    preload_->layOut(atlas_.side(), atlas_.packing());
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A web page without shared memory has this one thread: decode here.
-    for (auto& job : jobs) decode(*job);
-    preload_->compose(side, packing);
+    preload_->decodeAll();
 #else
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                        std::min<std::size_t>(8, jobs.size()));
-    preload_->workersLeft.store(workers);
-    for (std::size_t w = 0; w < workers; ++w) {
-        preload_->workers.emplace_back([preload = preload_.get(), decode, w, workers, side, packing] {
-            for (std::size_t i = w; i < preload->jobs.size(); i += workers) decode(*preload->jobs[i]);
-            if (preload->workersLeft.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-            try {
-                preload->compose(side, packing);
-            } catch (...) {
-                // Out of memory: nothing packed; each picture goes to GL on its own, decoded again.
-                preload->pages.clear();
-                for (auto& job : preload->jobs) job->place.page = -1;
-                preload->ready.store(true, std::memory_order_release);
-            }
-        });
-    }
+                                                        std::min<std::size_t>(8, preload_->jobs.size()));
+    preload_->paced = true;
+    for (std::size_t w = 0; w < workers; ++w)
+        preload_->workers.emplace_back([preload = preload_.get()] { preload->decodeAll(); });
 #endif
 }
 
 void GlRenderer::uploadDecoded(bool all) {
-    if (!preload_ || !preload_->ready.load(std::memory_order_acquire)) return;
+    if (!preload_) return;
     Preload& preload = *preload_;
     std::size_t sent = 0;
     auto roomLeft = [&] { return all || sent < kUploadBytesPerFrame; };
     // Drawn already (a picture the scene before shares, or one asked for late): not needed again.
     auto needed = [](const Preload::Job& job) { return !job.uploaded && !job.texture->backendHandle; };
-    for (; preload.pagesUploaded < preload.pages.size() && roomLeft(); ++preload.pagesUploaded) {
-        const auto index = static_cast<int>(preload.pagesUploaded);
-        GlAtlas::SetPage& set = preload.pages[preload.pagesUploaded];
-        const bool used = std::any_of(preload.jobs.begin(), preload.jobs.end(), [&](const auto& job) {
-            return job->place.page == index && needed(*job);
-        });
+    for (std::size_t p = 0; p < preload.pages.size() && roomLeft(); ++p) {
+        Preload::PageWork& work = preload.pages[p];
+        if (work.uploaded || work.picturesLeft.load(std::memory_order_acquire) != 0) continue;
+        work.uploaded = true;
+        const auto index = static_cast<int>(p);
+        auto onThisPage = [&](const Preload::Job& job) { return job.place.page == index && job.onPage; };
+        const bool used = std::any_of(preload.jobs.begin(), preload.jobs.end(),
+                                      [&](const auto& job) { return onThisPage(*job) && needed(*job); });
         GlAtlas::Page* page = nullptr;
         if (used) {
-            sent += set.pixels.size();
-            page = atlas_.adoptPage(set);
+            sent += work.set.bytes();
+            page = atlas_.adoptPage(work.set);
+        } else {
+            work.set.pixels.reset();
         }
-        std::vector<std::uint8_t>().swap(set.pixels);
+        preload.uploaded(work.set.bytes());
         for (auto& job : preload.jobs) {
-            if (job->place.page != index) continue;
-            if (page && needed(*job)) {
-                Handle handle;
-                handle.where = atlas_.placeOn(*page, job->place);
-                handle.page = page;
-                handle.atlasGeneration = gAtlasGeneration;
-                adopt(job->texture.get(), handle);
-            }
+            if (!onThisPage(*job)) continue;
+            if (page && needed(*job))
+                adopt(job->texture.get(), placed(atlas_.placeOn(*page, job->place), page));
             job->uploaded = true;
         }
     }
-    // Pictures too large for a page, and those that could not be decoded.
+    // Pictures that keep a texture of their own, those that could not be decoded, and those that
+    // did not come out the size they were planned at.
     for (auto& job : preload.jobs) {
         if (!roomLeft()) break;
-        if (job->uploaded || job->place.page >= 0) continue;
+        if (job->uploaded || !job->done.load(std::memory_order_acquire) || job->onPage) continue;
         job->uploaded = true;
+        const std::size_t bytes = job->picture.rgba ? static_cast<std::size_t>(job->picture.width) *
+                                                          static_cast<std::size_t>(job->picture.height) * 4
+                                                    : 0;
         if (!job->texture->backendHandle) {
-            sent += static_cast<std::size_t>(job->picture.width) *
-                    static_cast<std::size_t>(job->picture.height) * 4;
-            // Pixels given up when composing failed are decoded again.
+            sent += bytes;
+            // No pixels and no problem: it was on a page left unused, and is decoded again.
             DecodedPicture* decoded =
                 job->picture.rgba || !job->picture.problem.empty() ? &job->picture : nullptr;
             adopt(job->texture.get(), job->file ? loadTexture(job->texture.get(), decoded) : std::nullopt);
         }
         job->picture.rgba.reset();  // pixels are not kept once they are on the GPU
+        preload.uploaded(bytes);
     }
 }
 
 void GlRenderer::finishPreload() {
     if (!preload_) return;
-    preload_->join();
-    uploadDecoded(true);
+    Preload& preload = *preload_;
+    {
+        std::lock_guard lock(preload.mutex);
+        preload.awaited = true;
+    }
+    preload.progress.notify_all();
+    preload.budget.awaited();
+    for (;;) {
+        const std::size_t decoded = preload.decodedSoFar();
+        uploadDecoded(true);
+        if (decoded == preload.jobs.size()) break;
+        std::unique_lock lock(preload.mutex);
+        preload.progress.wait(lock, [&] { return preload.jobsDone != decoded; });
+    }
+    preload.join();
     preload_.reset();
 #ifdef __GLIBC__
     // What the decode threads freed goes back to the system, not into a pool that only grows.

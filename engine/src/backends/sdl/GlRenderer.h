@@ -121,9 +121,9 @@ private:
     struct Preload;
     // Starts decoding, on worker threads, every picture `scene` can draw that is not on the GPU yet.
     void beginPreload(Scene* scene);
-    // Hands decoded pictures to GL: a frame's share of them, or `all`.
+    // Hands the pages and pictures ready so far to GL: a frame's share of them, or `all`.
     void uploadDecoded(bool all = false);
-    // Waits for the decodes under way and uploads them.
+    // Uploads each page and picture as soon as it is ready, until all are on the GPU.
     void finishPreload();
     // Waits for the decodes under way and leaves their pages unused: each picture goes to GL alone.
     void unpackPreload();
@@ -153,6 +153,8 @@ private:
     // be drawn. `decoded` is a picture already decoded from `fileFor(texture)`, if any.
     std::optional<Handle> loadTexture(Texture* texture, DecodedPicture* decoded = nullptr);
     Handle upload(const std::uint8_t* rgba, int width, int height);
+    // The handle of a picture placed by this renderer's atlas (`page` null: a texture of its own).
+    static Handle placed(const GlPicture& where, GlAtlas::Page* page);
 
     std::filesystem::path placeholderRoot_;
     int fbWidth_ = 1136, fbHeight_ = 640;
