@@ -23,13 +23,6 @@ void setSampling() {
 // Bytes of pixels by texture name.
 std::map<unsigned, std::size_t> gTextureBytes;
 std::size_t gTextureBytesTotal = 0;
-unsigned gTextureEpoch = 0;
-
-// Every bind and delete of a texture goes through here, so that the renderer knows its bindings moved.
-void bindTexture(unsigned id) {
-    ++gTextureEpoch;
-    glBindTexture(GL_TEXTURE_2D, id);
-}
 
 void countTextureBytes(unsigned id, int width, int height) {
     const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -53,7 +46,7 @@ void subImage(int x, int y, int width, int height, const std::uint8_t* rgba) {
 unsigned makeGlTexture(const std::uint8_t* rgba, int width, int height) {
     GLuint id = 0;
     glGenTextures(1, &id);
-    bindTexture(id);
+    glBindTexture(GL_TEXTURE_2D, id);
     setSampling();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     countTextureBytes(id, width, height);
@@ -63,16 +56,11 @@ unsigned makeGlTexture(const std::uint8_t* rgba, int width, int height) {
 void deleteGlTexture(unsigned id) {
     forgetTextureBytes(id);
     GLuint name = id;
-    ++gTextureEpoch;
     glDeleteTextures(1, &name);
 }
 
 std::size_t glTextureBytes() {
     return gTextureBytesTotal;
-}
-
-unsigned glTextureEpoch() {
-    return gTextureEpoch;
 }
 
 void forgetGlTextureBytes() {
@@ -99,7 +87,7 @@ GlAtlas::Page& GlAtlas::newPage(int width, int height) {
     page.width = width;
     page.height = height;
     glGenTextures(1, &page.id);
-    bindTexture(page.id);
+    glBindTexture(GL_TEXTURE_2D, page.id);
     setSampling();
     countTextureBytes(page.id, width, height);
     return page;
@@ -228,7 +216,7 @@ GlPicture GlAtlas::upload(const std::uint8_t* rgba, int width, int height, Page*
     SetPage block{w, h, {}};
     const SetItem item{width, height, 0, kPadding, kPadding};
     compose(block, item, rgba);
-    bindTexture(page->id);
+    glBindTexture(GL_TEXTURE_2D, page->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     subImage(x, y, w, h, block.pixels.data());
     *pageOut = page;

@@ -111,9 +111,6 @@ void deleteGlTexture(unsigned id);
 // Bytes of pixels held in GL textures now, pages and textures of their own: what the GL driver
 // holds for the game.
 std::size_t glTextureBytes();
-// Changes whenever a texture is made, bound for an upload or deleted: what the texture units hold
-// may have changed since it was read.
-unsigned glTextureEpoch();
 // The GL context is gone with every texture in it: none is counted any more.
 void forgetGlTextureBytes();
 

@@ -35,66 +35,70 @@ constexpr std::size_t kMaxQuadsPerDraw = 16384;
 // Width of the hit-box outlines, in design units.
 constexpr float kHitBoxLine = 1.5f;
 
-// Written to the GLSL subset that desktop GL 2.x and GL ES 2 both accept. A program samples
-// `units` textures: with more than one, each quad names the unit its picture is bound to.
-std::string vertexShader(int units) {
-    const bool select = units > 1;
-    std::string source = "attribute vec2 a_pos;\nattribute vec2 a_uv;\nattribute vec4 a_color;\n";
-    if (select) source += "attribute float a_unit;\nvarying float v_unit;\n";
-    source +=
-        "uniform vec4 u_proj;\n"
-        "varying vec2 v_uv;\n"
-        "varying vec4 v_color;\n"
-        "void main() {\n"
-        "    v_uv = a_uv;\n"
-        "    v_color = a_color;\n";
-    if (select) source += "    v_unit = a_unit;\n";
-    source +=
-        "    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);\n"
-        "}\n";
-    return source;
+// Written to the GLSL subset that desktop GL 2.x and GL ES 2 both accept.
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+attribute float a_unit;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_unit;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_unit = a_unit;
+    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
 }
+)";
 
-// Coordinates on a shared texture need full precision where the GPU has it (a page is thousands
-// of texels across). A one-texture program samples without choosing: a software GL runs every
-// branch of the choice for every pixel.
-std::string fragmentShader(int units) {
-    std::string source =
-        "#ifdef GL_ES\n"
-        "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"
-        "precision highp float;\n"
-        "#else\n"
-        "precision mediump float;\n"
-        "#endif\n"
-        "#endif\n"
-        "varying vec2 v_uv;\n"
-        "varying vec4 v_color;\n";
-    if (units > 1) source += "varying float v_unit;\n";
-    for (int unit = 0; unit < units; ++unit)
-        source += "uniform sampler2D u_tex" + std::to_string(unit) + ";\n";
-    source += "uniform float u_alphaThreshold;\nvec4 picture() {\n";
-    for (int unit = 0; unit + 1 < units; ++unit) {
-        source += "    if (v_unit < " + std::to_string(unit) + ".5) return texture2D(u_tex" +
-                  std::to_string(unit) + ", v_uv);\n";
-    }
-    source += "    return texture2D(u_tex" + std::to_string(units - 1) + ", v_uv);\n}\n";
-    source +=
-        "void main() {\n"
-        "    vec4 c = picture() * v_color;\n"
-        "    if (c.a <= u_alphaThreshold) discard;\n"
-        "    gl_FragColor = c;\n"
-        "}\n";
-    return source;
+// Each quad names the texture unit its picture is bound to. Coordinates on a shared texture need
+// full precision where the GPU has it (a page is thousands of texels across).
+const char* kFragmentShader = R"(
+#ifdef GL_ES
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+#endif
+varying vec2 v_uv;
+varying vec4 v_color;
+varying float v_unit;
+uniform sampler2D u_tex0;
+uniform sampler2D u_tex1;
+uniform sampler2D u_tex2;
+uniform sampler2D u_tex3;
+uniform sampler2D u_tex4;
+uniform sampler2D u_tex5;
+uniform sampler2D u_tex6;
+uniform sampler2D u_tex7;
+uniform float u_alphaThreshold;
+vec4 picture() {
+    if (v_unit < 0.5) return texture2D(u_tex0, v_uv);
+    if (v_unit < 1.5) return texture2D(u_tex1, v_uv);
+    if (v_unit < 2.5) return texture2D(u_tex2, v_uv);
+    if (v_unit < 3.5) return texture2D(u_tex3, v_uv);
+    if (v_unit < 4.5) return texture2D(u_tex4, v_uv);
+    if (v_unit < 5.5) return texture2D(u_tex5, v_uv);
+    if (v_unit < 6.5) return texture2D(u_tex6, v_uv);
+    return texture2D(u_tex7, v_uv);
 }
+void main() {
+    vec4 c = picture() * v_color;
+    if (c.a <= u_alphaThreshold) discard;
+    gl_FragColor = c;
+}
+)";
 
 bool gContextAlive = false;
 // The atlas of the renderer alive now; a picture packed by an earlier one leaves its page alone.
 GlAtlas* gAtlas = nullptr;
 unsigned gAtlasGeneration = 0;
 
-GLuint compile(GLenum kind, const std::string& text) {
+GLuint compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
-    const char* source = text.c_str();
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
@@ -107,45 +111,6 @@ GLuint compile(GLenum kind, const std::string& text) {
         return 0;
     }
     return shader;
-}
-
-// Where the programs take their attributes: the same for all, so that switching programs leaves
-// the attribute arrays as they are.
-constexpr GLuint kAttrPos = 0, kAttrUv = 1, kAttrColor = 2, kAttrUnit = 3;
-
-// The drawing program that samples `units` textures, its samplers on units 0 to units - 1; 0
-// (reported) when it does not build.
-GLuint buildProgram(int units) {
-    GLuint vs = compile(GL_VERTEX_SHADER, vertexShader(units));
-    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShader(units));
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return 0;
-    }
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, kAttrPos, "a_pos");
-    glBindAttribLocation(program, kAttrUv, "a_uv");
-    glBindAttribLocation(program, kAttrColor, "a_color");
-    if (units > 1) glBindAttribLocation(program, kAttrUnit, "a_unit");
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        reportError(std::string("renderer: shaders do not link: ") + log);
-        glDeleteProgram(program);
-        return 0;
-    }
-    glUseProgram(program);
-    for (int unit = 0; unit < units; ++unit)
-        glUniform1i(glGetUniformLocation(program, ("u_tex" + std::to_string(unit)).c_str()), unit);
-    return program;
 }
 
 unsigned char toByte(float v) {
@@ -171,11 +136,9 @@ GlRenderer::~GlRenderer() {
         atlas_.forget();
         return;
     }
-    for (const Program& program : programs_) {
-        if (program.id) glDeleteProgram(program.id);
-    }
-    GLuint buffers[3] = {vbo_, unitVbo_, ibo_};
-    glDeleteBuffers(3, buffers);
+    if (program_) glDeleteProgram(program_);
+    GLuint buffers[2] = {vbo_, ibo_};
+    glDeleteBuffers(2, buffers);
     atlas_.destroy();
 }
 
@@ -203,21 +166,34 @@ bool GlRenderer::init() {
     atlas_.init();
     ++gAtlasGeneration;
     gAtlas = &atlas_;
-    for (int i = 0; i < kProgramCount; ++i) {
-        Program& program = programs_[i];
-        program = Program{};
-        program.units = kProgramUnits[i];
-        // Without packing a draw samples one texture: the other programs would never run.
-        if (program.units > unitsPerDraw_ && program.units > 1) continue;
-        program.id = buildProgram(program.units);
-        if (!program.id) return false;
-        program.locProj = glGetUniformLocation(program.id, "u_proj");
-        program.locThreshold = glGetUniformLocation(program.id, "u_alphaThreshold");
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (!vs || !fs) return false;
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, attrPos_, "a_pos");
+    glBindAttribLocation(program_, attrUv_, "a_uv");
+    glBindAttribLocation(program_, attrColor_, "a_color");
+    glBindAttribLocation(program_, attrUnit_, "a_unit");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        reportError(std::string("renderer: shaders do not link: ") + log);
+        return false;
     }
-    gl_ = GlState{};
+    locProj_ = glGetUniformLocation(program_, "u_proj");
+    glUseProgram(program_);
+    for (int unit = 0; unit < kTextureUnits; ++unit)
+        glUniform1i(glGetUniformLocation(program_, ("u_tex" + std::to_string(unit)).c_str()), unit);
+    locThreshold_ = glGetUniformLocation(program_, "u_alphaThreshold");
 
     glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &unitVbo_);
     glGenBuffers(1, &ibo_);
     std::vector<GLushort> indices(kMaxQuadsPerDraw * 6);
     for (std::size_t q = 0; q < kMaxQuadsPerDraw; ++q) {
@@ -262,7 +238,6 @@ bool GlRenderer::init() {
     }
     particleDot_ = upload(dot.data(), 32, 32);
     vertices_.reserve(4096 * 4);
-    units_.reserve(4096 * 4);
     ready_ = true;
     return true;
 }
@@ -272,7 +247,6 @@ void GlRenderer::contextLost() {
     gContextAlive = false;
     atlas_.forget();
     forgetGlTextureBytes();
-    gl_ = GlState{};
     ready_ = false;
 }
 
@@ -588,7 +562,6 @@ void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     designHeight_ = fbHeight_ * kDesignWidth / static_cast<float>(std::max(fbWidth_, 1));
 
     vertices_.clear();
-    units_.clear();
     commands_.clear();
     haveBatch_ = false;
     stencilBits_ = 0;
@@ -912,14 +885,15 @@ void GlRenderer::pushQuad(const BatchKey& key, const GlPicture& picture, const V
     const float sv0 = picture.v0 + v0 * picture.vSpan, sv1 = picture.v0 + v1 * picture.vSpan;
     const float us[4] = {su0, su1, su1, su0};
     const float vs[4] = {sv0, sv0, sv1, sv1};
+    const auto unitByte = static_cast<unsigned char>(unit);
     // The quad's four vertices written in place: one size check per quad, not one per vertex.
     const std::size_t first = vertices_.size();
     vertices_.resize(first + 4);
-    units_.resize(first + 4);
     Vertex* out = &vertices_[first];
-    for (int k = 0; k < 4; ++k)
-        out[k] = Vertex{corners[k].x, corners[k].y, us[k], vs[k], rgba[0], rgba[1], rgba[2], rgba[3]};
-    std::memset(&units_[first], unit, 4);
+    for (int k = 0; k < 4; ++k) {
+        out[k] = Vertex{corners[k].x, corners[k].y, us[k],   vs[k],    rgba[0],
+                        rgba[1],      rgba[2],      rgba[3], unitByte, {0, 0, 0}};
+    }
     ++quads_;
 }
 
@@ -933,122 +907,70 @@ void GlRenderer::record(const Command& command) {
 }
 
 void GlRenderer::submit() {
-    if (!gl_.known) {
-        // What no frame changes, set once for the context.
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_STENCIL_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glStencilMask(0xff);
-        glClearColor(0.f, 0.f, 0.f, 1.f);
-        glClearStencil(0);
-        glEnable(GL_BLEND);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glEnableVertexAttribArray(kAttrPos);
-        glEnableVertexAttribArray(kAttrUv);
-        glEnableVertexAttribArray(kAttrColor);
-        glDisableVertexAttribArray(kAttrUnit);
-        gl_ = GlState{};
-        gl_.known = true;
-    }
-    // A texture made or deleted since (an upload binds it, a deleted one is unbound): the units'
-    // bindings are not what they were.
-    if (!gl_.texturesKnown || gl_.textureEpoch != glTextureEpoch()) {
-        gl_.texturesKnown = true;
-        gl_.textureEpoch = glTextureEpoch();
-        std::fill(gl_.textures, gl_.textures + kTextureUnits, ~0u);
-        gl_.activeUnit = -1;
-    }
-    if (gl_.viewport[0] != fbWidth_ || gl_.viewport[1] != fbHeight_) {
-        glViewport(0, 0, fbWidth_, fbHeight_);
-        gl_.viewport[0] = fbWidth_;
-        gl_.viewport[1] = fbHeight_;
-    }
-    // A frame ends with its clips undone; the stencil may still be closed to writing.
-    if (gl_.stencilMask != 0xff) {
-        glStencilMask(0xff);
-        gl_.stencilMask = 0xff;
-    }
+    glViewport(0, 0, fbWidth_, fbHeight_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xff);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (vertices_.empty()) return;
+    glEnable(GL_BLEND);
 
+    glUseProgram(program_);
+    glUniform4f(locProj_, 2.f / kDesignWidth, 2.f / designHeight_, -1.f, -1.f);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glEnableVertexAttribArray(attrPos_);
+    glEnableVertexAttribArray(attrUv_);
+    glEnableVertexAttribArray(attrColor_);
+    glEnableVertexAttribArray(attrUnit_);
+    if (vertices_.empty()) return;
     // The whole frame's quads in one upload; each draw call points the attributes at its own run.
-    const bool severalUnits = std::any_of(commands_.begin(), commands_.end(), [](const Command& command) {
-        return command.op == Command::Op::Draw && command.textureCount > 1;
-    });
-    if (severalUnits) {
-        glBindBuffer(GL_ARRAY_BUFFER, unitVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(units_.size()), units_.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    // What is bound now, so that a run changes only what differs from the one before.
+    constexpr unsigned kUnknown = ~0u;
+    unsigned boundTextures[kTextureUnits];
+    std::fill(boundTextures, boundTextures + kTextureUnits, kUnknown);
+    std::optional<Blend> boundBlend;
+    std::optional<float> boundThreshold;
     for (const Command& command : commands_) {
         switch (command.op) {
             case Command::Op::Draw: {
-                int chosen = 0;
-                while (programs_[chosen].units < command.textureCount) ++chosen;
-                Program& program = programs_[chosen];
-                if (gl_.program != chosen) {
-                    glUseProgram(program.id);
-                    gl_.program = chosen;
+                for (int unit = 0; unit < command.textureCount; ++unit) {
+                    if (boundTextures[unit] == command.textures[unit]) continue;
+                    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                    glBindTexture(GL_TEXTURE_2D, command.textures[unit]);
+                    boundTextures[unit] = command.textures[unit];
                 }
-                const float proj[2] = {2.f / kDesignWidth, 2.f / designHeight_};
-                if (!program.uniformsKnown || program.proj[0] != proj[0] || program.proj[1] != proj[1])
-                    glUniform4f(program.locProj, proj[0], proj[1], -1.f, -1.f);
-                if (!program.uniformsKnown || program.threshold != command.alphaThreshold)
-                    glUniform1f(program.locThreshold, command.alphaThreshold);
-                program.uniformsKnown = true;
-                program.proj[0] = proj[0];
-                program.proj[1] = proj[1];
-                program.threshold = command.alphaThreshold;
                 // The units a run leaves unused all show one texture, so the GL sees few
                 // combinations of textures (a software GL builds a shader for each it meets).
-                for (int unit = 0; unit < program.units; ++unit) {
-                    const unsigned texture =
-                        unit < command.textureCount ? command.textures[unit] : white_.where.texture;
-                    if (gl_.textures[unit] == texture) continue;
-                    if (gl_.activeUnit != unit) {
-                        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-                        gl_.activeUnit = unit;
-                    }
-                    glBindTexture(GL_TEXTURE_2D, texture);
-                    gl_.textures[unit] = texture;
+                for (int unit = command.textureCount; unit < unitsPerDraw_; ++unit) {
+                    if (boundTextures[unit] == white_.where.texture) continue;
+                    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                    glBindTexture(GL_TEXTURE_2D, white_.where.texture);
+                    boundTextures[unit] = white_.where.texture;
                 }
-                const bool additive = command.blend == Blend::Additive;
-                if (gl_.additive != additive) {
-                    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-                    gl_.additive = additive;
-                }
-                const std::size_t first = static_cast<std::size_t>(command.firstQuad) * 4;
-                if (gl_.vertexBase != first * sizeof(Vertex)) {
-                    const std::size_t base = first * sizeof(Vertex);
-                    glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, stride,
-                                          reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
-                    glVertexAttribPointer(kAttrUv, 2, GL_FLOAT, GL_FALSE, stride,
-                                          reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
-                    glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                          reinterpret_cast<const void*>(base + offsetof(Vertex, r)));
-                    gl_.vertexBase = base;
-                }
-                const bool unitArray = program.units > 1;
-                if (gl_.unitArrayOn != unitArray) {
-                    if (unitArray)
-                        glEnableVertexAttribArray(kAttrUnit);
-                    else
-                        glDisableVertexAttribArray(kAttrUnit);
-                    gl_.unitArrayOn = unitArray;
-                }
-                if (unitArray && gl_.unitBase != first) {
-                    glBindBuffer(GL_ARRAY_BUFFER, unitVbo_);
-                    glVertexAttribPointer(kAttrUnit, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1,
-                                          reinterpret_cast<const void*>(first));
-                    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-                    gl_.unitBase = first;
-                }
+                if (boundBlend != command.blend)
+                    glBlendFunc(GL_SRC_ALPHA,
+                                command.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+                if (boundThreshold != command.alphaThreshold)
+                    glUniform1f(locThreshold_, command.alphaThreshold);
+                boundBlend = command.blend;
+                boundThreshold = command.alphaThreshold;
+                const std::size_t base = static_cast<std::size_t>(command.firstQuad) * 4 * sizeof(Vertex);
+                glVertexAttribPointer(attrPos_, 2, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, x)));
+                glVertexAttribPointer(attrUv_, 2, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, u)));
+                glVertexAttribPointer(attrColor_, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, r)));
+                glVertexAttribPointer(attrUnit_, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(base + offsetof(Vertex, unit)));
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.quadCount * 6), GL_UNSIGNED_SHORT,
                                nullptr);
                 ++drawCalls_;
@@ -1061,14 +983,12 @@ void GlRenderer::submit() {
                 glStencilFunc(GL_EQUAL, command.ref | command.bit, command.mask);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
                 glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                gl_.stencilMask = command.bit;
                 break;
             case Command::Op::StencilTest:
                 glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                 glStencilMask(0);
                 glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                 glStencilFunc(GL_EQUAL, command.ref, command.mask);
-                gl_.stencilMask = 0;
                 break;
             case Command::Op::StencilOff:
                 glDisable(GL_STENCIL_TEST);

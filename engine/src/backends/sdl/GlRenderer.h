@@ -68,39 +68,10 @@ public:
 private:
     // Textures one draw call can sample (GL ES 2 guarantees eight units), each quad naming its own.
     static constexpr int kTextureUnits = 8;
-    // A one-texture draw reads these alone; the units of quads (one byte a vertex) are a stream of
-    // their own, uploaded only in a frame with a draw that samples several textures.
     struct Vertex {
         float x, y, u, v;
         unsigned char r, g, b, a;
-    };
-    // The texture units of the programs built; a draw uses the smallest with room for its textures.
-    static constexpr int kProgramUnits[] = {1, 2, 4, 8};
-    static constexpr int kProgramCount = 4;
-    struct Program {
-        unsigned id = 0;
-        int units = 0;
-        int locProj = -1, locThreshold = -1;
-        // What its uniforms hold, so that an unchanged value is not sent again.
-        bool uniformsKnown = false;
-        float proj[2] = {0.f, 0.f};
-        float threshold = 0.f;
-    };
-    // GL state as the frames before left it, so that a frame changes only what differs. Unknown
-    // after the context is made and, for the texture bindings, after a texture is made or deleted.
-    struct GlState {
-        bool known = false;
-        unsigned textureEpoch = 0;
-        bool texturesKnown = false;
-        unsigned textures[kTextureUnits] = {};
-        int activeUnit = -1;
-        int program = -1;
-        bool unitArrayOn = false;
-        std::optional<bool> additive;
-        int viewport[2] = {0, 0};
-        unsigned stencilMask = 0xff;  // a frame's clips leave the tests off, but may leave this
-        // Where the attributes point, in bytes into their buffers (none: not set yet).
-        std::size_t vertexBase = ~std::size_t{0}, unitBase = ~std::size_t{0};
+        unsigned char unit, unused[3];
     };
     enum class Blend { Alpha, Additive };
     // A picture's place on the GPU, kept by its engine texture.
@@ -177,16 +148,15 @@ private:
     std::filesystem::path placeholderRoot_;
     int fbWidth_ = 1136, fbHeight_ = 640;
     float designHeight_ = 640.f;
-    Program programs_[kProgramCount];
-    unsigned vbo_ = 0, unitVbo_ = 0, ibo_ = 0;
+    unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
+    int locProj_ = -1, locThreshold_ = -1;
     int unitsPerDraw_ = kTextureUnits;
-    GlState gl_;
+    int attrPos_ = 0, attrUv_ = 1, attrColor_ = 2, attrUnit_ = 3;
     GlAtlas atlas_;
     // Drawn without a picture file: plain white (colour quads), the checker pattern (a picture with
     // nothing to draw) and the soft dot of particle systems without a picture.
     Handle white_, checker_, particleDot_;
     std::vector<Vertex> vertices_;
-    std::vector<unsigned char> units_;  // the texture unit of each vertex
     std::vector<Command> commands_;
     bool haveBatch_ = false;  // the last command is a run of quads still open
     // Stencil bits in use by the clipping nodes being drawn (one bit per nesting level).
