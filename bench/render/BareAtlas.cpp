@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "BusyScene.h"
+#include "engine/Director.h"
 
 namespace bench {
 
@@ -62,7 +63,15 @@ GLuint compile(GLenum kind, const char* source) {
 std::vector<double> runBareAtlas(int sprites, int frames) {
     std::vector<double> times;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return times;
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // The surface the engine's window asks for (colour, depth and stencil sizes): a driver clears
+    // and blends into what it is given.
+    const eng::SurfaceAttributes surface = eng::Application::getSurfaceAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, surface.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, surface.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, surface.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, surface.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, surface.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, surface.stencil);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
