@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The test command: installs what the build and the tests need, then builds and runs the whole
-# suite twice, optimised (release) and under AddressSanitizer + UBSan (asan), then builds the game
-# for the browser (web, packing the release build's kits) and plays it in headless Chromium.
+# suite twice, optimised (release) and under AddressSanitizer + UBSan (asan: the desktop game and
+# its window tests too, less the one whole-recipe window run too slow there; see CMakePresets.json),
+# then builds the game for the browser (web, packing the release build's kits) and plays it in
+# headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test

@@ -140,7 +140,6 @@ TEST_F(SessionRecordTest, Record_WindowSessionReplaysTheSameInTheSimulator) {
     fs::remove(settings);
     std::ostringstream windowTrace;
     {
-        sim::Trace trace(windowTrace);
         eng::Director::resetInstance();
         eng::resetReportedOnce();
         CustomVar::reset();
@@ -148,6 +147,9 @@ TEST_F(SessionRecordTest, Record_WindowSessionReplaysTheSameInTheSimulator) {
         eng::SdlPlatform platform(gameWindowOptions(settings, kHeight));
         std::string error;
         ASSERT_TRUE(platform.open(&error)) << error;
+        // The trace detaches from the recorders when it ends, so it must end before the platform,
+        // which owns them from the launch on.
+        sim::Trace trace(windowTrace);
         TracedGame game(trace);
         ASSERT_TRUE(platform.launch(game));
         SessionRecorder recorder;

@@ -21,6 +21,21 @@
 #include <malloc.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUILLOWEN_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLOWEN_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(QUILLOWEN_LEAK_CHECKED) && defined(__GLIBC__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+#endif
+
 #include "backends/sdl/GlRenderer.h"
 #include "backends/sdl/ImageIo.h"
 #include "backends/sdl/SdlAudio.h"
@@ -33,6 +48,26 @@
 namespace eng {
 
 namespace {
+
+#if defined(QUILLOWEN_LEAK_CHECKED) && defined(__GLIBC__)
+// The leak checker runs at exit, after the GL driver and the X libraries that SDL and the driver
+// load have been unloaded with the display: the caches they keep in their own globals would then
+// show as leaks with no names to them. Kept loaded, what they hold stays reachable, and a leak of
+// ours is still reported with its whole stack.
+void keepLoadedLibrariesLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const auto& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#else
+void keepLoadedLibrariesLoaded() {}
+#endif
 
 // Frames whose CPU time --measure keeps for its median, 95th and 99th percentiles.
 constexpr std::size_t kFrameSamples = 1u << 16;
@@ -330,6 +365,7 @@ bool SdlPlatform::openWindow(const std::string& name) {
             return false;
         }
         SDL_GL_MakeCurrent(impl_->window, impl_->context);
+        keepLoadedLibrariesLoaded();
         if (!kBrowser) SDL_GL_SetSwapInterval(options_.pace ? 1 : 0);
         impl_->glVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         int stencil = 0, alpha = 0, depth = 0;
