@@ -550,6 +550,16 @@ struct GlRenderer::Preload {
             decode(*jobs[i]);
         }
     }
+    // The scene's first frame waits (or nothing is uploaded until all is decoded): no pause, and
+    // the larger decode budget.
+    void await() {
+        {
+            std::lock_guard lock(mutex);
+            awaited = true;
+        }
+        progress.notify_all();
+        budget.awaited();
+    }
     std::size_t decodedSoFar() {
         std::lock_guard lock(mutex);
         return jobsDone;
@@ -559,12 +569,7 @@ struct GlRenderer::Preload {
 void GlRenderer::unpackPreload() {
     if (!preload_) return;
     Preload& preload = *preload_;
-    {
-        std::lock_guard lock(preload.mutex);
-        preload.awaited = true;  // nothing is uploaded before the join: workers must not pause
-    }
-    preload.progress.notify_all();
-    preload.budget.awaited();
+    preload.await();  // nothing is uploaded before the join: workers must not pause
     preload.join();
     preload.pages.clear();
     for (auto& job : preload.jobs) {
@@ -667,12 +672,7 @@ void GlRenderer::uploadDecoded(bool all) {
 void GlRenderer::finishPreload() {
     if (!preload_) return;
     Preload& preload = *preload_;
-    {
-        std::lock_guard lock(preload.mutex);
-        preload.awaited = true;
-    }
-    preload.progress.notify_all();
-    preload.budget.awaited();
+    preload.await();
     for (;;) {
         const std::size_t decoded = preload.decodedSoFar();
         uploadDecoded(true);
