@@ -1,9 +1,9 @@
 // A screen's pictures laid out on pages of their own: every picture inside its page with its copied
-// edges, none over another, pages sized to what they hold, and the copied edges those of the
-// picture. No GL is needed.
+// edges, none over another, pages only as wide and tall as what they hold, and the copied edges
+// those of the picture. No GL is needed.
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -34,20 +34,28 @@ TEST(AtlasLayout, PicturesOfASetShareFewPagesSizedToThem) {
         int pages;        // pages made
         int ownTextures;  // pictures that keep a texture of their own
         double fill;      // least share of the pages' pixels the pictures and their edges cover
+        int side = kSide;
     } cases[] = {
         {"a few buttons", itemsOf({{120, 60}, {64, 64}, {200, 80}, {32, 32}}), true, 1, 0, 0.35},
         {"many small pictures", itemsOf({{30, 20}, {48, 48}, {90, 30}}, 40), true, 1, 0, 0.4},
         {"more than a page holds", itemsOf({{500, 300}}, 8), true, 2, 0, 0.5},
         {"a background and small ones", itemsOf({{1136, 640}, {800, 800}, {40, 40}}), true, 1, 2, 0.2},
         {"packing off", itemsOf({{40, 40}, {10, 10}}), false, 0, 2, 0.0},
+        // Pages as wide as every GL the game runs on holds: a background shares a page with the
+        // screen's other pictures, and a picture larger than half a page still keeps its own.
+        {"a background beside a screen's pictures", itemsOf({{1136, 640}, {300, 200}, {64, 64}, {500, 90}}),
+         true, 1, 0, 0.75, 2048},
+        {"a smoke sheet and small ones", itemsOf({{1768, 1768}, {120, 60}, {64, 64}}), true, 1, 1, 0.6, 2048},
+        {"more than a wide page holds", itemsOf({{1000, 600}}, 7), true, 2, 0, 0.9, 2048},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto items = c.items;
-        const auto pages = GlAtlas::layOut(items, kSide, c.packing);
+        const auto pages = GlAtlas::layOut(items, c.side, c.packing);
         EXPECT_EQ(static_cast<int>(pages.size()), c.pages);
         int own = 0;
         std::vector<long> covered(pages.size(), 0);
+        std::vector<int> reachX(pages.size(), 0), reachY(pages.size(), 0);
         for (std::size_t i = 0; i < items.size(); ++i) {
             const auto& a = items[i];
             if (a.page < 0) {
@@ -60,7 +68,10 @@ TEST(AtlasLayout, PicturesOfASetShareFewPagesSizedToThem) {
             EXPECT_GE(a.y - kPad, 0);
             EXPECT_LE(a.x + a.width + kPad, page.width);
             EXPECT_LE(a.y + a.height + kPad, page.height);
-            covered[static_cast<std::size_t>(a.page)] += long(a.width + 2 * kPad) * (a.height + 2 * kPad);
+            const auto p = static_cast<std::size_t>(a.page);
+            covered[p] += long(a.width + 2 * kPad) * (a.height + 2 * kPad);
+            reachX[p] = std::max(reachX[p], a.x + a.width + kPad);
+            reachY[p] = std::max(reachY[p], a.y + a.height + kPad);
             for (std::size_t j = i + 1; j < items.size(); ++j) {
                 const auto& b = items[j];
                 if (b.page != a.page) continue;
@@ -70,11 +81,12 @@ TEST(AtlasLayout, PicturesOfASetShareFewPagesSizedToThem) {
             }
         }
         EXPECT_EQ(own, c.ownTextures);
+        // No wider or taller than what lies on it: no texture memory spent on nothing.
         for (std::size_t p = 0; p < pages.size(); ++p) {
-            EXPECT_TRUE(std::has_single_bit(unsigned(pages[p].width)) && pages[p].width <= kSide)
-                << pages[p].width;
-            EXPECT_TRUE(std::has_single_bit(unsigned(pages[p].height)) && pages[p].height <= kSide)
-                << pages[p].height;
+            EXPECT_EQ(pages[p].width, reachX[p]);
+            EXPECT_EQ(pages[p].height, reachY[p]);
+            EXPECT_LE(pages[p].width, c.side);
+            EXPECT_LE(pages[p].height, c.side);
         }
         // The last page is the one only partly filled: it too must not be mostly empty.
         if (!pages.empty()) {

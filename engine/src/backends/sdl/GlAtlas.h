@@ -5,8 +5,9 @@
 // A picture too large for a page keeps a texture of its own.
 //
 // A screen's pictures are packed together as a set (`layOut`, `compose`, on any thread): each page
-// is made only as large as what it holds and handed to GL whole, in one call (`adoptPage`). A
-// picture asked for alone goes onto a page that grows page by page as needed.
+// is made only as wide and tall as what it holds, and handed to GL whole (`adoptPage`) or a band of
+// rows at a time over several frames (`startPage`, `uploadRows`). A picture asked for alone goes
+// onto a page that grows page by page as needed.
 //
 // Every call that touches GL needs the context of the renderer that owns the atlas, on its thread.
 
@@ -42,8 +43,9 @@ public:
     };
     // Pixels of copied edge around each packed picture.
     static constexpr int kPadding = 2;
-    // The side of a page in pixels (smaller when the GL limit is smaller).
-    static constexpr int kPageSide = 1024;
+    // The side of a page in pixels (smaller when the GL limit is smaller): every GL the game runs on
+    // holds 2048, wide enough for a background beside a screen's other pictures.
+    static constexpr int kPageSide = 2048;
     // The side of the first page made for pictures asked for alone.
     static constexpr int kFirstLonePageSide = 256;
 
@@ -54,8 +56,9 @@ public:
         int page = -1;
         int x = 0, y = 0;
     };
-    // A page of a set, its pixels composed before it goes to GL. Both sides are powers of two, so
-    // that a software GL meets the same kind of texture as ever, and places on it are exact.
+    // A page of a set, its pixels composed before it goes to GL. It is only as large as the pictures
+    // on it reach, sides of any length: pages are sampled linearly, clamped at their edges and
+    // without mipmaps, which every GL the game runs on allows for such textures.
     struct SetPage {
         int width = 0, height = 0;
         // Null until `allocate`. Zeroed by calloc, which costs nothing for a page large enough to be
@@ -91,6 +94,9 @@ public:
     static bool compose(SetPage& page, const SetItem& item, const std::uint8_t* rgba);
     // Hands a composed page to GL (its pixels are then freed); null when it is empty.
     Page* adoptPage(SetPage& page);
+    // A page for a composed set page whose pixels go to GL later, by `uploadRows`; nothing may be
+    // drawn from it before they all have.
+    Page* startPage(const SetPage& page);
     // Where a picture of a set lies on its adopted page; the page counts it.
     GlPicture placeOn(Page& page, const SetItem& item);
     // Uploads `rgba` (rows from the top): onto a page, returned through `page`, or onto a texture of
@@ -98,6 +104,9 @@ public:
     GlPicture upload(const std::uint8_t* rgba, int width, int height, Page** page);
     // The picture placed on `page` is gone; an empty page gives its texture back.
     void release(Page* page);
+    // A page no picture was placed on (all of them drawn from elsewhere by then) gives its texture
+    // back.
+    void discard(Page* page);
     // The GL context is gone: the pages forget their textures without touching GL.
     void forget();
     // Deletes every page's texture (the renderer is going away, its context still current).
@@ -117,11 +126,20 @@ private:
 
 // A GL texture of its own for `rgba` (rows from the top), linear filtering, clamped at its edges.
 unsigned makeGlTexture(const std::uint8_t* rgba, int width, int height);
-// Deletes a texture of its own (made by `makeGlTexture`).
+// A texture of its own with no pixels yet, to be filled by `uploadRows` before anything draws it.
+unsigned makeEmptyGlTexture(int width, int height);
+// Hands rows of `rgba` (`width` pixels each, rows from the top, `height` in all) from `firstRow` on
+// to the texture: as many whole rows as fit in `maxBytes`, at least one. Returns the rows sent.
+int uploadRows(unsigned texture, const std::uint8_t* rgba, int width, int height, int firstRow,
+               std::size_t maxBytes);
+// Deletes a texture of its own (made by `makeGlTexture` or `makeEmptyGlTexture`).
 void deleteGlTexture(unsigned id);
 // Bytes of pixels held in GL textures now, pages and textures of their own: what the GL driver
 // holds for the game.
 std::size_t glTextureBytes();
+// Bytes of pixels handed to GL since the start, by every upload: what a frame sent is the
+// difference.
+std::size_t glUploadedBytes();
 // The GL context is gone with every texture in it: none is counted any more.
 void forgetGlTextureBytes();
 
