@@ -396,7 +396,7 @@ TEST_F(RenderTest, Render_LeavingScenesPicturesAreFreedOverAFewFrames) {
     openWindow();
     const std::size_t before = eng::GlRenderer::textureBytes();
     auto* scene = runScene();
-    // Each a large picture, 4 MB.
+    // Each larger than a page: a texture of its own, 4 MB.
     for (int n = 0; n < 6; ++n)
         sprite(solid("large" + std::to_string(n), kRed, 1030, 1000), {300, 300}, scene);
     frame();

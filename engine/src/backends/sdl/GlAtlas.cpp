@@ -108,12 +108,20 @@ void GlAtlas::init() {
     GLint most = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
     side_ = most > 0 ? std::min(kPageSide, static_cast<int>(most)) : kPageSide;
+    widest_ = most > 0 ? std::min(kWidestPage, static_cast<int>(most)) : kWidestPage;
 }
 
 bool GlAtlas::packs(int width, int height, int side, bool packing) {
     const long w = width + 2 * kPadding, h = height + 2 * kPadding;
     // Large pictures would leave most of a page to the small ones: they keep a texture of their own.
     return packing && w <= side && h <= side && w * h <= static_cast<long>(side) * side / 2;
+}
+
+bool GlAtlas::packsInSet(int width, int height, int side, int widest, bool packing) {
+    const long w = width + 2 * kPadding, h = height + 2 * kPadding;
+    // A wide one leaves at least a third of its page's height to the others.
+    return packs(width, height, side, packing) ||
+           (packing && w > side && w <= widest && h * 3 <= static_cast<long>(side) * 2);
 }
 
 GlAtlas::Page& GlAtlas::newPage(int width, int height) {
@@ -156,11 +164,12 @@ bool GlAtlas::place(Page& page, int width, int height, int& x, int& y) {
     return true;
 }
 
-std::vector<GlAtlas::SetPage> GlAtlas::layOut(std::vector<SetItem>& items, int side, bool packing) {
+std::vector<GlAtlas::SetPage> GlAtlas::layOut(std::vector<SetItem>& items, int side, int widest,
+                                              bool packing) {
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < items.size(); ++i) {
         items[i].page = -1;
-        if (packs(items[i].width, items[i].height, side, packing)) order.push_back(i);
+        if (packsInSet(items[i].width, items[i].height, side, widest, packing)) order.push_back(i);
     }
     // Tallest first, so that each shelf is filled by pictures nearly as tall as it is.
     std::stable_sort(order.begin(), order.end(),
@@ -174,7 +183,8 @@ std::vector<GlAtlas::SetPage> GlAtlas::layOut(std::vector<SetItem>& items, int s
         while (on < shelves.size() && !place(shelves[on], w, h, x, y)) ++on;
         if (on == shelves.size()) {
             Page& fresh = shelves.emplace_back();
-            fresh.width = fresh.height = side;
+            fresh.width = std::max(side, w);
+            fresh.height = side;
             place(fresh, w, h, x, y);
         }
         ++shelves[on].pictures;

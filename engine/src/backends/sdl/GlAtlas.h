@@ -43,9 +43,12 @@ public:
     };
     // Pixels of copied edge around each packed picture.
     static constexpr int kPadding = 2;
-    // The side of a page in pixels (smaller when the GL limit is smaller): every GL the game runs on
-    // holds 2048, wide enough for a background beside a screen's other pictures.
-    static constexpr int kPageSide = 2048;
+    // The side of a page in pixels (smaller when the GL limit is smaller).
+    static constexpr int kPageSide = 1024;
+    // The widest page (every GL the game runs on holds 2048): a picture wider than a page but no
+    // taller (a background) starts a page as wide as itself, which the screen's other pictures share.
+    // Pages are not made that wide for small pictures: wider shelves waste more of their height.
+    static constexpr int kWidestPage = 2048;
     // The side of the first page made for pictures asked for alone.
     static constexpr int kFirstLonePageSide = 256;
 
@@ -80,14 +83,20 @@ public:
     void setPacking(bool on) { packing_ = on; }
     // Reads the GL limits; called once the context exists.
     void init();
-    // Whether a picture of this size goes onto a page (else onto a texture of its own).
+    // Whether a picture of this size goes onto a page when asked for alone (else onto a texture of
+    // its own).
     bool packs(int width, int height) const { return packs(width, height, side_, packing_); }
     static bool packs(int width, int height, int side, bool packing);
+    // Whether a picture of a set goes onto a page of the set: also one wider than a page, no taller,
+    // onto a page as wide as itself up to `widest`.
+    static bool packsInSet(int width, int height, int side, int widest, bool packing);
     int side() const { return side_; }
+    int widest() const { return widest_; }
     bool packing() const { return packing_; }
-    // Places the pictures of a set that pack on new pages of at most `side` square, tallest first;
-    // returns the pages, sized to what they hold, their pixels not yet composed. Needs no GL.
-    static std::vector<SetPage> layOut(std::vector<SetItem>& items, int side, bool packing);
+    // Places the pictures of a set that pack on new pages of at most `side` square (as wide as a
+    // wider picture that starts one, up to `widest`), tallest first; returns the pages, sized to what
+    // they hold, their pixels not yet composed. Needs no GL.
+    static std::vector<SetPage> layOut(std::vector<SetItem>& items, int side, int widest, bool packing);
     // Copies a picture, its edges copied outwards, onto its place on its page (allocated on first use;
     // false, nothing copied, when there is no memory for it). Pictures at different places of one
     // page may be copied from different threads once the page is allocated.
@@ -120,6 +129,7 @@ private:
     Page& newLonePage(int width, int height);
 
     int side_ = kPageSide;
+    int widest_ = kWidestPage;
     bool packing_ = true;
     std::list<Page> pages_;
 };

@@ -191,11 +191,11 @@ void GlRenderer::retireReleased(std::size_t bytes) {
 bool GlRenderer::init() {
     gContextAlive = true;
     Texture::releaseBackendHandle = &GlRenderer::releaseHandle;
-    const int provisionalSide = atlas_.side();
+    const int provisionalSide = atlas_.side(), provisionalWidest = atlas_.widest();
     atlas_.init();
     // Pages laid out before init for a side this GL cannot hold are not used: each of their
     // pictures goes to GL on its own, decoded again, as when composing fails.
-    if (atlas_.side() != provisionalSide) unpackPreload();
+    if (atlas_.side() != provisionalSide || atlas_.widest() != provisionalWidest) unpackPreload();
     ++gAtlasGeneration;
     gAtlas = &atlas_;
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
@@ -483,7 +483,7 @@ struct GlRenderer::Preload {
     // Plans the pictures that pack on the set's pages, and orders the work: the pictures that keep
     // a texture of their own first (the longest decodes), then page by page, so that pages fill one
     // after another and go to GL early.
-    void layOut(int side, bool packing) {
+    void layOut(int side, int widest, bool packing) {
         std::vector<GlAtlas::SetItem> items;
         std::vector<Job*> sized;
         for (const auto& job : jobs) {
@@ -493,7 +493,7 @@ struct GlRenderer::Preload {
             items.push_back(GlAtlas::SetItem{static_cast<int>(std::lround(size.width)),
                                              static_cast<int>(std::lround(size.height))});
         }
-        std::vector<GlAtlas::SetPage> laidOut = GlAtlas::layOut(items, side, packing);
+        std::vector<GlAtlas::SetPage> laidOut = GlAtlas::layOut(items, side, widest, packing);
         pages = std::vector<PageWork>(laidOut.size());
         for (std::size_t p = 0; p < laidOut.size(); ++p) pages[p].set = std::move(laidOut[p]);
         for (std::size_t i = 0; i < sized.size(); ++i) {
@@ -616,7 +616,7 @@ void GlRenderer::beginPreload(Scene* scene) {
         preload_->jobs.push_back(std::move(job));
     }
     if (preload_->jobs.empty()) return;
-    preload_->layOut(atlas_.side(), atlas_.packing());
+    preload_->layOut(atlas_.side(), atlas_.widest(), atlas_.packing());
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A web page without shared memory has this one thread: decode here.
     preload_->decodeAll();
