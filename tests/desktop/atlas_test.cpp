@@ -1,9 +1,9 @@
 // A screen's pictures laid out on pages of their own: every picture inside its page with its copied
-// edges, none over another, pages sized to what they hold, and the copied edges those of the
-// picture. No GL is needed.
+// edges, none over another, pages only as wide and tall as what they hold, and the copied edges
+// those of the picture. No GL is needed.
 #include <gtest/gtest.h>
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +14,7 @@ namespace {
 using eng::GlAtlas;
 
 constexpr int kSide = 1024;
+constexpr int kWidest = 2048;
 constexpr int kPad = GlAtlas::kPadding;
 
 std::vector<GlAtlas::SetItem> itemsOf(std::initializer_list<std::pair<int, int>> sizes, int copies = 1) {
@@ -31,23 +32,35 @@ TEST(AtlasLayout, PicturesOfASetShareFewPagesSizedToThem) {
         const char* what;
         std::vector<GlAtlas::SetItem> items;
         bool packing;
-        int pages;        // pages made
-        int ownTextures;  // pictures that keep a texture of their own
-        double fill;      // least share of the pages' pixels the pictures and their edges cover
+        int pages;           // pages made
+        int ownTextures;     // pictures that keep a texture of their own
+        double fill;         // least share of the pages' pixels the pictures and their edges cover
+        int widest = kSide;  // the widest page GL allows
     } cases[] = {
         {"a few buttons", itemsOf({{120, 60}, {64, 64}, {200, 80}, {32, 32}}), true, 1, 0, 0.35},
         {"many small pictures", itemsOf({{30, 20}, {48, 48}, {90, 30}}, 40), true, 1, 0, 0.4},
         {"more than a page holds", itemsOf({{500, 300}}, 8), true, 2, 0, 0.5},
         {"a background and small ones", itemsOf({{1136, 640}, {800, 800}, {40, 40}}), true, 1, 2, 0.2},
         {"packing off", itemsOf({{40, 40}, {10, 10}}), false, 0, 2, 0.0},
+        // Where GL holds pages twice as wide: a background starts a page as wide as itself and shares
+        // it with the screen's other pictures; one larger than half a page still keeps its own, and
+        // small pictures keep pages of the usual side.
+        {"a background beside a screen's pictures", itemsOf({{1136, 640}, {300, 200}, {64, 64}, {500, 90}}),
+         true, 1, 0, 0.75, kWidest},
+        {"a smoke sheet and small ones", itemsOf({{1768, 1768}, {120, 60}, {64, 64}}), true, 1, 1, 0.6,
+         kWidest},
+        {"two backgrounds and small ones", itemsOf({{1136, 640}, {1136, 640}, {100, 100}, {100, 100}}), true,
+         2, 0, 0.9, kWidest},
+        {"more than a page holds, wider pages allowed", itemsOf({{500, 300}}, 8), true, 2, 0, 0.5, kWidest},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto items = c.items;
-        const auto pages = GlAtlas::layOut(items, kSide, c.packing);
+        const auto pages = GlAtlas::layOut(items, kSide, c.widest, c.packing);
         EXPECT_EQ(static_cast<int>(pages.size()), c.pages);
         int own = 0;
         std::vector<long> covered(pages.size(), 0);
+        std::vector<int> reachX(pages.size(), 0), reachY(pages.size(), 0);
         for (std::size_t i = 0; i < items.size(); ++i) {
             const auto& a = items[i];
             if (a.page < 0) {
@@ -60,7 +73,10 @@ TEST(AtlasLayout, PicturesOfASetShareFewPagesSizedToThem) {
             EXPECT_GE(a.y - kPad, 0);
             EXPECT_LE(a.x + a.width + kPad, page.width);
             EXPECT_LE(a.y + a.height + kPad, page.height);
-            covered[static_cast<std::size_t>(a.page)] += long(a.width + 2 * kPad) * (a.height + 2 * kPad);
+            const auto p = static_cast<std::size_t>(a.page);
+            covered[p] += long(a.width + 2 * kPad) * (a.height + 2 * kPad);
+            reachX[p] = std::max(reachX[p], a.x + a.width + kPad);
+            reachY[p] = std::max(reachY[p], a.y + a.height + kPad);
             for (std::size_t j = i + 1; j < items.size(); ++j) {
                 const auto& b = items[j];
                 if (b.page != a.page) continue;
@@ -70,11 +86,19 @@ TEST(AtlasLayout, PicturesOfASetShareFewPagesSizedToThem) {
             }
         }
         EXPECT_EQ(own, c.ownTextures);
+        // No wider or taller than what lies on it: no texture memory spent on nothing.
         for (std::size_t p = 0; p < pages.size(); ++p) {
-            EXPECT_TRUE(std::has_single_bit(unsigned(pages[p].width)) && pages[p].width <= kSide)
-                << pages[p].width;
-            EXPECT_TRUE(std::has_single_bit(unsigned(pages[p].height)) && pages[p].height <= kSide)
-                << pages[p].height;
+            EXPECT_EQ(pages[p].width, reachX[p]);
+            EXPECT_EQ(pages[p].height, reachY[p]);
+            EXPECT_LE(pages[p].width, c.widest);
+            EXPECT_LE(pages[p].height, kSide);
+            // Wider than the usual side only for a picture as wide.
+            if (pages[p].width > kSide) {
+                EXPECT_TRUE(std::any_of(
+                    items.begin(), items.end(),
+                    [&](const auto& item) { return item.page == int(p) && item.width + 2 * kPad > kSide; }))
+                    << "page " << p << " is " << pages[p].width << " wide";
+            }
         }
         // The last page is the one only partly filled: it too must not be mostly empty.
         if (!pages.empty()) {
@@ -88,7 +112,7 @@ TEST(AtlasLayout, PicturesOfASetShareFewPagesSizedToThem) {
 TEST(AtlasLayout, ComposedPictureIsSurroundedByCopiesOfItsEdges) {
     // A 3 x 2 picture whose every pixel differs, placed by the layout.
     std::vector<GlAtlas::SetItem> items{{3, 2}};
-    auto pages = GlAtlas::layOut(items, kSide, true);
+    auto pages = GlAtlas::layOut(items, kSide, kWidest, true);
     ASSERT_EQ(pages.size(), 1u);
     std::vector<std::uint8_t> rgba(3 * 2 * 4);
     for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i + 1);

@@ -1,5 +1,7 @@
 // The OpenGL renderer, drawing node kinds in a real window; checked at chosen pixels.
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "backends/sdl/GlRenderer.h"
 #include "backends/sdl/ImageIo.h"
@@ -409,4 +411,54 @@ TEST_F(RenderTest, Render_LeavingScenesPicturesAreFreedOverAFewFrames) {
     EXPECT_GT(left, 0u) << "not all of them in one frame";
     frames(6);
     EXPECT_EQ(eng::GlRenderer::textureBytes(), before) << "every one is freed in the end";
+}
+
+// A picture larger than one frame's share of uploads goes to GL in bands of rows over the frames
+// before its screen is drawn, no frame sending more than its share, and is not drawn while only
+// part of it is there; from its screen's first frame on it is drawn whole, its last rows too.
+TEST_F(RenderTest, Render_LargePictureGoesToGlInBandsBeforeItsScreen) {
+    openWindow();
+    // 1500 x 1500 (9 MB, more than half a page: a texture of its own), red, its last rows green.
+    constexpr int kSide = 1500, kGreenRows = 60;
+    const std::string large = "gfx/test/banded.png";
+    std::vector<std::uint8_t> px(std::size_t(kSide) * kSide * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        const bool low = i / 4 / kSide >= std::size_t(kSide - kGreenRows);
+        px[i] = low ? 0 : 255;
+        px[i + 1] = low ? 255 : 0;
+        px[i + 3] = 255;
+    }
+    eng::image::writePng(assetRoot() / large, px.data(), kSide, kSide);
+    runScene();
+    frame();
+
+    auto* next = eng::Scene::create();
+    Sprite* picture = sprite(large, {568, 320}, next);
+    picture->setScale(0.4f);      // 600 x 600, from y 20 to 620
+    constexpr float kFade = 3.f;  // its middle, where the next scene is first drawn, 90 frames on
+    eng::Director::getInstance()->replaceSceneWithFade(next, kFade);
+    const std::size_t pictureBytes = px.size();
+    std::size_t sentSince = 0;
+    int framesSending = 0;
+    for (int n = 0; n < 80 && !picture->getTexture()->backendHandle; ++n) {
+        const std::size_t before = eng::GlRenderer::uploadedBytes();
+        frame();
+        const std::size_t sent = eng::GlRenderer::uploadedBytes() - before;
+        sentSince += sent;
+        EXPECT_LE(sent, eng::GlRenderer::kUploadBytesPerFrame) << "frame " << n;
+        if (sent > 0) ++framesSending;
+        if (sentSince < pictureBytes) {
+            EXPECT_EQ(picture->getTexture()->backendHandle, nullptr) << "drawable with part of it sent";
+        }
+        // The decode runs on worker threads: time for it between frames drawn faster than real time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(picture->getTexture()->backendHandle, nullptr) << "on the GPU before its screen is drawn";
+    EXPECT_GE(sentSince, pictureBytes);
+    EXPECT_GE(framesSending, 3);
+
+    frames(int(kFade * 60) + 2);
+    EXPECT_TRUE(near(pixel(568, 600), kRed)) << pixel(568, 600);
+    EXPECT_TRUE(near(pixel(568, 320), kRed)) << pixel(568, 320);
+    EXPECT_TRUE(near(pixel(568, 28), kGreen)) << pixel(568, 28);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -20,12 +21,16 @@ void setSampling() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
+std::size_t pixelBytes(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 // Bytes of pixels by texture name.
 std::map<unsigned, std::size_t> gTextureBytes;
 std::size_t gTextureBytesTotal = 0;
 
 void countTextureBytes(unsigned id, int width, int height) {
-    const auto bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    const std::size_t bytes = pixelBytes(width, height);
     gTextureBytes[id] = bytes;
     gTextureBytesTotal += bytes;
 }
@@ -37,8 +42,17 @@ void forgetTextureBytes(unsigned id) {
     }
 }
 
+std::size_t gUploadedBytes = 0;
+
 void subImage(int x, int y, int width, int height, const std::uint8_t* rgba) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    gUploadedBytes += pixelBytes(width, height);
+}
+
+// Makes the texture bound now `width` x `height`, with `rgba` (null: no pixels yet).
+void texImage(int width, int height, const std::uint8_t* rgba) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (rgba) gUploadedBytes += pixelBytes(width, height);
 }
 
 }  // namespace
@@ -48,9 +62,25 @@ unsigned makeGlTexture(const std::uint8_t* rgba, int width, int height) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     setSampling();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    texImage(width, height, rgba);
     countTextureBytes(id, width, height);
     return id;
+}
+
+unsigned makeEmptyGlTexture(int width, int height) {
+    return makeGlTexture(nullptr, width, height);
+}
+
+int uploadRows(unsigned texture, const std::uint8_t* rgba, int width, int height, int firstRow,
+               std::size_t maxBytes) {
+    const std::size_t rowBytes = pixelBytes(width, 1);
+    const int rows = static_cast<int>(
+        std::clamp<std::size_t>(maxBytes / rowBytes, 1, static_cast<std::size_t>(height - firstRow)));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Whole rows, so the band is contiguous in `rgba` and needs no row length of its own.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    subImage(0, firstRow, width, rows, rgba + rowBytes * static_cast<std::size_t>(firstRow));
+    return rows;
 }
 
 void deleteGlTexture(unsigned id) {
@@ -61,6 +91,10 @@ void deleteGlTexture(unsigned id) {
 
 std::size_t glTextureBytes() {
     return gTextureBytesTotal;
+}
+
+std::size_t glUploadedBytes() {
+    return gUploadedBytes;
 }
 
 void forgetGlTextureBytes() {
@@ -74,12 +108,20 @@ void GlAtlas::init() {
     GLint most = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
     side_ = most > 0 ? std::min(kPageSide, static_cast<int>(most)) : kPageSide;
+    widest_ = most > 0 ? std::min(kWidestPage, static_cast<int>(most)) : kWidestPage;
 }
 
 bool GlAtlas::packs(int width, int height, int side, bool packing) {
     const long w = width + 2 * kPadding, h = height + 2 * kPadding;
     // Large pictures would leave most of a page to the small ones: they keep a texture of their own.
     return packing && w <= side && h <= side && w * h <= static_cast<long>(side) * side / 2;
+}
+
+bool GlAtlas::packsInSet(int width, int height, int side, int widest, bool packing) {
+    const long w = width + 2 * kPadding, h = height + 2 * kPadding;
+    // A wide one leaves at least a third of its page's height to the others.
+    return packs(width, height, side, packing) ||
+           (packing && w > side && w <= widest && h * 3 <= static_cast<long>(side) * 2);
 }
 
 GlAtlas::Page& GlAtlas::newPage(int width, int height) {
@@ -98,7 +140,7 @@ GlAtlas::Page& GlAtlas::newLonePage(int width, int height) {
         side_, std::max(kFirstLonePageSide,
                         static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(width, height))))));
     Page& page = newPage(side, side);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    texImage(side, side, nullptr);
     return page;
 }
 
@@ -122,11 +164,12 @@ bool GlAtlas::place(Page& page, int width, int height, int& x, int& y) {
     return true;
 }
 
-std::vector<GlAtlas::SetPage> GlAtlas::layOut(std::vector<SetItem>& items, int side, bool packing) {
+std::vector<GlAtlas::SetPage> GlAtlas::layOut(std::vector<SetItem>& items, int side, int widest,
+                                              bool packing) {
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < items.size(); ++i) {
         items[i].page = -1;
-        if (packs(items[i].width, items[i].height, side, packing)) order.push_back(i);
+        if (packsInSet(items[i].width, items[i].height, side, widest, packing)) order.push_back(i);
     }
     // Tallest first, so that each shelf is filled by pictures nearly as tall as it is.
     std::stable_sort(order.begin(), order.end(),
@@ -140,7 +183,8 @@ std::vector<GlAtlas::SetPage> GlAtlas::layOut(std::vector<SetItem>& items, int s
         while (on < shelves.size() && !place(shelves[on], w, h, x, y)) ++on;
         if (on == shelves.size()) {
             Page& fresh = shelves.emplace_back();
-            fresh.width = fresh.height = side;
+            fresh.width = std::max(side, w);
+            fresh.height = side;
             place(fresh, w, h, x, y);
         }
         ++shelves[on].pictures;
@@ -153,9 +197,8 @@ std::vector<GlAtlas::SetPage> GlAtlas::layOut(std::vector<SetItem>& items, int s
     for (std::size_t p = 0; p < shelves.size(); ++p) {
         int width = 1;
         for (const Shelf& shelf : shelves[p].shelves) width = std::max(width, shelf.usedWidth);
-        pages[p].width = static_cast<int>(std::bit_ceil(static_cast<unsigned>(width)));
-        pages[p].height =
-            static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(1, shelves[p].nextShelfY))));
+        pages[p].width = width;
+        pages[p].height = std::max(1, shelves[p].nextShelfY);
     }
     return pages;
 }
@@ -187,11 +230,17 @@ GlAtlas::Page* GlAtlas::adoptPage(SetPage& set) {
     if (!set.pixels) return nullptr;
     Page& page = newPage(set.width, set.height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, set.width, set.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 set.pixels.get());
+    texImage(set.width, set.height, set.pixels.get());
     // Full: nothing asked for alone goes onto a screen's page.
     page.nextShelfY = page.height;
     set.pixels.reset();
+    return &page;
+}
+
+GlAtlas::Page* GlAtlas::startPage(const SetPage& set) {
+    Page& page = newPage(set.width, set.height);
+    texImage(set.width, set.height, nullptr);
+    page.nextShelfY = page.height;
     return &page;
 }
 
@@ -232,6 +281,10 @@ GlPicture GlAtlas::upload(const std::uint8_t* rgba, int width, int height, Page*
 
 void GlAtlas::release(Page* page) {
     if (--page->pictures > 0) return;
+    discard(page);
+}
+
+void GlAtlas::discard(Page* page) {
     for (auto it = pages_.begin(); it != pages_.end(); ++it) {
         if (&*it != page) continue;
         deleteGlTexture(it->id);

@@ -129,6 +129,10 @@ std::size_t GlRenderer::textureBytes() {
     return glTextureBytes();
 }
 
+std::size_t GlRenderer::uploadedBytes() {
+    return glUploadedBytes();
+}
+
 GlRenderer::GlRenderer(std::filesystem::path placeholderRoot) : placeholderRoot_(std::move(placeholderRoot)) {
 #ifdef __GLIBC__
     // Decoded pictures are megabytes each and freed within a scene switch. With glibc's sliding
@@ -187,11 +191,11 @@ void GlRenderer::retireReleased(std::size_t bytes) {
 bool GlRenderer::init() {
     gContextAlive = true;
     Texture::releaseBackendHandle = &GlRenderer::releaseHandle;
-    const int provisionalSide = atlas_.side();
+    const int provisionalSide = atlas_.side(), provisionalWidest = atlas_.widest();
     atlas_.init();
     // Pages laid out before init for a side this GL cannot hold are not used: each of their
     // pictures goes to GL on its own, decoded again, as when composing fails.
-    if (atlas_.side() != provisionalSide) unpackPreload();
+    if (atlas_.side() != provisionalSide || atlas_.widest() != provisionalWidest) unpackPreload();
     ++gAtlasGeneration;
     gAtlas = &atlas_;
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
@@ -271,8 +275,8 @@ bool GlRenderer::init() {
 }
 
 void GlRenderer::contextLost() {
+    gContextAlive = false;  // first: what the preload leaves is not GL's to delete any more
     preload_.reset();
-    gContextAlive = false;
     retireReleased(SIZE_MAX);  // nothing left to delete on the GPU: only the handles go
     atlas_.forget();
     forgetGlTextureBytes();
@@ -404,9 +408,6 @@ std::uint64_t decodeCost(const std::filesystem::path& file) {
 
 }  // namespace
 
-// Bytes of pixels handed to GL in one frame while the scene they are for is not drawn yet: the
-// rest waits for the next frame, or for the scene's first frame, which takes all that is left.
-constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
 // Bytes of pixels ready for GL (complete pages, pictures of their own) that may wait for it: the
 // decoding pauses beyond this, so that the pictures of a screen are not all held at once.
 constexpr std::size_t kReadyBytesHeld = 4u << 20;
@@ -427,11 +428,17 @@ struct GlRenderer::Preload {
         bool onPage = false;     // copied onto its page
         std::atomic<bool> done{false};
         bool uploaded = false;
+        // A texture of its own going to GL in bands: its rows sent so far.
+        unsigned bandTexture = 0;
+        int rowsSent = 0;
     };
     struct PageWork {
         GlAtlas::SetPage set;
         std::atomic<int> picturesLeft{0};  // of those planned on it, not yet decoded
         bool uploaded = false;
+        // Going to GL in bands: its page, its rows sent so far.
+        GlAtlas::Page* page = nullptr;
+        int rowsSent = 0;
     };
     Scene* scene = nullptr;
     std::vector<std::unique_ptr<Job>> jobs;  // in the order they are decoded
@@ -455,6 +462,10 @@ struct GlRenderer::Preload {
         }
         progress.notify_all();
         join();
+        // Textures still going up in bands belong to no picture yet (pages half sent stay with the
+        // atlas, which deletes them).
+        for (const auto& job : jobs)
+            if (job->bandTexture && gContextAlive) deleteGlTexture(job->bandTexture);
     }
     // Bytes uploaded by this thread: decoding waiting for room goes on.
     void uploaded(std::size_t bytes) {
@@ -472,7 +483,7 @@ struct GlRenderer::Preload {
     // Plans the pictures that pack on the set's pages, and orders the work: the pictures that keep
     // a texture of their own first (the longest decodes), then page by page, so that pages fill one
     // after another and go to GL early.
-    void layOut(int side, bool packing) {
+    void layOut(int side, int widest, bool packing) {
         std::vector<GlAtlas::SetItem> items;
         std::vector<Job*> sized;
         for (const auto& job : jobs) {
@@ -482,7 +493,7 @@ struct GlRenderer::Preload {
             items.push_back(GlAtlas::SetItem{static_cast<int>(std::lround(size.width)),
                                              static_cast<int>(std::lround(size.height))});
         }
-        std::vector<GlAtlas::SetPage> laidOut = GlAtlas::layOut(items, side, packing);
+        std::vector<GlAtlas::SetPage> laidOut = GlAtlas::layOut(items, side, widest, packing);
         pages = std::vector<PageWork>(laidOut.size());
         for (std::size_t p = 0; p < laidOut.size(); ++p) pages[p].set = std::move(laidOut[p]);
         for (std::size_t i = 0; i < sized.size(); ++i) {
@@ -605,7 +616,7 @@ void GlRenderer::beginPreload(Scene* scene) {
         preload_->jobs.push_back(std::move(job));
     }
     if (preload_->jobs.empty()) return;
-    preload_->layOut(atlas_.side(), atlas_.packing());
+    preload_->layOut(atlas_.side(), atlas_.widest(), atlas_.packing());
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A web page without shared memory has this one thread: decode here.
     preload_->decodeAll();
@@ -621,49 +632,82 @@ void GlRenderer::beginPreload(Scene* scene) {
 void GlRenderer::uploadDecoded(bool all) {
     if (!preload_) return;
     Preload& preload = *preload_;
-    std::size_t sent = 0;
-    auto roomLeft = [&] { return all || sent < kUploadBytesPerFrame; };
+    std::size_t room = all ? SIZE_MAX : kUploadBytesPerFrame;
+    // Sends rows of a texture from `rowsSent` on, as many as there is room for; true once all are
+    // there. A texture larger than a frame's share goes over several frames, drawn only when whole.
+    auto sendRows = [&](unsigned texture, const std::uint8_t* rgba, int width, int height, int& rowsSent) {
+        const int rows = uploadRows(texture, rgba, width, height, rowsSent, room);
+        rowsSent += rows;
+        room -= std::min(room, static_cast<std::size_t>(rows) * static_cast<std::size_t>(width) * 4);
+        return rowsSent == height;
+    };
     // Drawn already (a picture the scene before shares, or one asked for late): not needed again.
     auto needed = [](const Preload::Job& job) { return !job.uploaded && !job.texture->backendHandle; };
-    for (std::size_t p = 0; p < preload.pages.size() && roomLeft(); ++p) {
+    for (std::size_t p = 0; p < preload.pages.size() && room > 0; ++p) {
         Preload::PageWork& work = preload.pages[p];
         if (work.uploaded || work.picturesLeft.load(std::memory_order_acquire) != 0) continue;
-        work.uploaded = true;
         const auto index = static_cast<int>(p);
         auto onThisPage = [&](const Preload::Job& job) { return job.place.page == index && job.onPage; };
         const bool used = std::any_of(preload.jobs.begin(), preload.jobs.end(),
                                       [&](const auto& job) { return onThisPage(*job) && needed(*job); });
-        GlAtlas::Page* page = nullptr;
-        if (used) {
-            sent += work.set.bytes();
-            page = atlas_.adoptPage(work.set);
-        } else {
-            work.set.pixels.reset();
+        GlAtlas::Page* page = work.page;
+        if (!page && used && work.set.pixels) {
+            if (work.set.bytes() <= room) {
+                room -= work.set.bytes();
+                page = atlas_.adoptPage(work.set);
+            } else {
+                page = work.page = atlas_.startPage(work.set);
+            }
         }
+        if (work.page &&
+            !sendRows(work.page->id, work.set.pixels.get(), work.set.width, work.set.height, work.rowsSent))
+            break;
+        work.uploaded = true;
+        work.set.pixels.reset();
         preload.uploaded(work.set.bytes());
+        int placedHere = 0;
         for (auto& job : preload.jobs) {
             if (!onThisPage(*job)) continue;
-            if (page && needed(*job))
+            if (page && needed(*job)) {
                 adopt(job->texture.get(), placed(atlas_.placeOn(*page, job->place), page));
+                ++placedHere;
+            }
             job->uploaded = true;
         }
+        // Every picture of it came to be drawn from elsewhere while it went up in bands.
+        if (page && placedHere == 0) atlas_.discard(page);
     }
     // Pictures that keep a texture of their own, those that could not be decoded, and those that
     // did not come out the size they were planned at.
     for (auto& job : preload.jobs) {
-        if (!roomLeft()) break;
+        if (room == 0) break;
         if (job->uploaded || !job->done.load(std::memory_order_acquire) || job->onPage) continue;
-        job->uploaded = true;
-        const std::size_t bytes = job->picture.rgba ? static_cast<std::size_t>(job->picture.width) *
-                                                          static_cast<std::size_t>(job->picture.height) * 4
-                                                    : 0;
+        const DecodedPicture& picture = job->picture;
+        const std::size_t bytes = picture.rgba ? static_cast<std::size_t>(picture.width) *
+                                                     static_cast<std::size_t>(picture.height) * 4
+                                               : 0;
         if (!job->texture->backendHandle) {
-            sent += bytes;
-            // No pixels and no problem: it was on a page left unused, and is decoded again.
-            DecodedPicture* decoded =
-                job->picture.rgba || !job->picture.problem.empty() ? &job->picture : nullptr;
-            adopt(job->texture.get(), job->file ? loadTexture(job->texture.get(), decoded) : std::nullopt);
+            if (job->bandTexture || (bytes > room && !atlas_.packs(picture.width, picture.height))) {
+                if (!job->bandTexture) job->bandTexture = makeEmptyGlTexture(picture.width, picture.height);
+                if (!sendRows(job->bandTexture, picture.rgba.get(), picture.width, picture.height,
+                              job->rowsSent))
+                    break;
+                adopt(job->texture.get(), placed(GlPicture{job->bandTexture, 0.f, 0.f, 1.f, 1.f}, nullptr));
+                job->bandTexture = 0;
+            } else {
+                room -= std::min(room, bytes);
+                // No pixels and no problem: it was on a page left unused, and is decoded again.
+                DecodedPicture* decoded =
+                    job->picture.rgba || !job->picture.problem.empty() ? &job->picture : nullptr;
+                adopt(job->texture.get(),
+                      job->file ? loadTexture(job->texture.get(), decoded) : std::nullopt);
+            }
+        } else if (job->bandTexture) {
+            // Drawn from elsewhere while it went up in bands.
+            deleteGlTexture(job->bandTexture);
+            job->bandTexture = 0;
         }
+        job->uploaded = true;
         job->picture.rgba.reset();  // pixels are not kept once they are on the GPU
         preload.uploaded(bytes);
     }

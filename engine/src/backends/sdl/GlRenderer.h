@@ -60,6 +60,12 @@ public:
 
     // Bytes of pixels handed to GL and not yet deleted (a software GL keeps them in the heap).
     static std::size_t textureBytes();
+    // Bytes of pixels handed to GL since the start: what a frame sent is the difference.
+    static std::size_t uploadedBytes();
+    // Bytes of pixels handed to GL in one frame while the scene they are for is not drawn yet: the
+    // rest waits for the next frame (a large texture goes in bands of rows), or for the scene's
+    // first frame, which takes all that is left.
+    static constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
 
     int drawCalls() const { return drawCalls_; }
     // Shared textures holding the packed pictures.
