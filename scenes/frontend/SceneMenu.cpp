@@ -92,7 +92,8 @@ eng::Action* popIn(double delay) {
 }  // namespace
 
 void SceneMenu::init() {
-    soundsPlayedHere({kTouchSound, kTitleSound, kPanelSound});
+    // The title's voice first: it plays as the screen opens.
+    soundsPlayedHere({kTitleSound, kTouchSound, kPanelSound});
     soundsPlayedHere(kTitleSubSounds, 1, 3);
     soundsPlayedHere(kCharaSounds, 1, 2);
     beginCreation(kBackgroundPicture);
