@@ -1,4 +1,5 @@
 // The recording audio engine, the host shells and the service slots.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Audio.h"
@@ -108,6 +109,20 @@ void RecordingAudioEngine::pauseAllEffects() {
 
 void RecordingAudioEngine::resumeAllEffects() {
     if (!ended_) record({Event::Kind::ResumeAll, {}, 0, false});
+}
+
+void RecordingAudioEngine::beginScreenEffects() {
+    preparedBefore_ = std::move(prepared_);
+    prepared_.clear();
+}
+
+void RecordingAudioEngine::prepareEffects(const std::vector<std::string>& paths) {
+    prepared_.insert(prepared_.end(), paths.begin(), paths.end());
+}
+
+bool RecordingAudioEngine::isPrepared(const std::string& path) const {
+    return std::find(prepared_.begin(), prepared_.end(), path) != prepared_.end() ||
+           std::find(preparedBefore_.begin(), preparedBefore_.end(), path) != preparedBefore_.end();
 }
 
 void RecordingAudioEngine::end() {

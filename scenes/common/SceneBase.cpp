@@ -68,6 +68,28 @@ void SceneBase::picturesShownLater(const char* format, int first, int last) {
     for (int n = first; n <= last; ++n) cache->addImage(numbered(format, n));
 }
 
+void SceneBase::soundsPlayedHere(std::initializer_list<const char*> sounds) {
+    soundsPlayedHere(std::span<const char* const>(sounds.begin(), sounds.size()));
+}
+
+void SceneBase::soundsPlayedHere(std::span<const char* const> sounds) {
+    std::vector<std::string> paths;
+    for (const char* sound : sounds) {
+        if (sound && *sound) paths.push_back(GlobalVar::soundPath(sound));
+    }
+    eng::audio()->prepareEffects(paths);
+}
+
+void SceneBase::soundsPlayedHere(const char* format, int first, int last) {
+    std::vector<std::string> paths;
+    for (int n = first; n <= last; ++n) paths.push_back(GlobalVar::soundPath(numbered(format, n)));
+    eng::audio()->prepareEffects(paths);
+}
+
+void SceneBase::beginSounds() {
+    eng::audio()->beginScreenEffects();
+}
+
 void SceneBase::registerTouchListener() {
     auto* listener = eng::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);

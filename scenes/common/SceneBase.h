@@ -15,6 +15,7 @@
 // report naming its picture.
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     static eng::Scene* create() {
         auto* scene = eng::Scene::create();
         auto* layer = eng::autoreleased(new T());
+        beginSounds();
         static_cast<SceneBase*>(layer)->init();
         layer->setTag(1);
         scene->addChild(layer);
@@ -93,6 +95,14 @@ protected:
     static void picturesShownLater(std::initializer_list<std::string> pictures);
     // The numbered pictures `format` with first..last ("gfx/Finish/%d.png", 1, 10).
     static void picturesShownLater(const char* format, int first, int last);
+    // Sound effects the screen plays (names as GlobalVar plays them: "sfx/touch"), asked for while
+    // it is built, before it plays them, so that they are decoded ahead and their first play does
+    // not wait for a decode.
+    static void soundsPlayedHere(std::initializer_list<const char*> sounds);
+    // A table of sound names (null entries stand for none).
+    static void soundsPlayedHere(std::span<const char* const> sounds);
+    // The numbered sounds `format` with first..last ("sfx/result_%d", 1, 5).
+    static void soundsPlayedHere(const char* format, int first, int last);
     // Marks `node` as held by this screen through a plain pointer, for the lifetime check; returns
     // it, so a member can be set and held in one line.
     template <class T>
@@ -164,6 +174,8 @@ protected:
     eng::Sprite* fgBottom = nullptr;
 
 private:
+    // The sounds asked for from now on are the new screen's.
+    static void beginSounds();
     bool handleTouchBegan(eng::Touch* touch);
     void handleTouchMoved(eng::Touch* touch);
     void handleTouchEnded(eng::Touch* touch);

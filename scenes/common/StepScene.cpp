@@ -20,6 +20,7 @@ constexpr const char* kRestaurant = "SceneRestaurant";
 }  // namespace
 
 void StepScene::init() {
+    soundsPlayedHere({kTouchSound, kAreYouSureVoice});
     beginCreation(backgroundPicture());
     buildScene();
 

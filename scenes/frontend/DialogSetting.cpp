@@ -41,6 +41,7 @@ eng::Action* slide() {
 }  // namespace
 
 void DialogSetting::init() {
+    soundsPlayedHere({kTouchSound});
     beginCreation(kBackgroundPicture);
     GlobalVar::jniHideBannerAds();
     nextScene = kTitleMenu;

@@ -5,6 +5,7 @@
 #include "app/GlobalVar.h"
 #include "engine/Audio.h"
 #include "engine/Director.h"
+#include "scenes/common/Numbered.h"
 #include "scenes/common/SceneRegistry.h"
 
 QUILLOWEN_REGISTER_SCENE(SceneMenu);
@@ -55,8 +56,8 @@ constexpr int kBarsZ = 3;
 
 constexpr const char* kTouchSound = "sfx/touch";
 constexpr const char* kTitleSound = "sfx/title";
-constexpr const char* kTitleSubSoundPrefix = "sfx/title_sub";
-constexpr const char* kCharaSoundPrefix = "sfx/chara_menu";
+constexpr const char* kTitleSubSounds = "sfx/title_sub%d";  // 1..3
+constexpr const char* kCharaSounds = "sfx/chara_menu%d";    // 1..2
 constexpr const char* kPanelSound = "sfx/moveDown";
 constexpr const char* kThemeSound = "sfx/theme";
 
@@ -91,6 +92,10 @@ eng::Action* popIn(double delay) {
 }  // namespace
 
 void SceneMenu::init() {
+    // The title's voice first: it plays as the screen opens.
+    soundsPlayedHere({kTitleSound, kTouchSound, kPanelSound});
+    soundsPlayedHere(kTitleSubSounds, 1, 3);
+    soundsPlayedHere(kCharaSounds, 1, 2);
     beginCreation(kBackgroundPicture);
     GlobalVar::jniHideBannerAds();
     nextScene = kRestaurant;
@@ -202,7 +207,7 @@ void SceneMenu::Partikel() {
 
 void SceneMenu::sTitleSub() {
     const int line = GlobalVar::getRandom(1, 3);
-    GlobalVar::playEffect(kTitleSubSoundPrefix + std::to_string(line));
+    GlobalVar::playEffect(numbered(kTitleSubSounds, line));
     GlobalVar::playMainTheme();
     runAction(eng::Sequence::create({
         eng::DelayTime::create(kTitleSubSeconds[line - 1]),
@@ -229,7 +234,7 @@ bool SceneMenu::touchBegan(eng::Touch* touch) {
     }
     if (chara_->getNumberOfRunningActions() > 0) return true;
     if (chara_->getBoundingBox().containsPoint(point)) {
-        GlobalVar::playEffect(kCharaSoundPrefix + std::to_string(GlobalVar::getRandom(1, 2)));
+        GlobalVar::playEffect(numbered(kCharaSounds, GlobalVar::getRandom(1, 2)));
         charaJump();
     }
     return true;

@@ -53,6 +53,7 @@ constexpr float kParticleLifeVar = 0.1f;
 }  // namespace
 
 void SceneSplash::init() {
+    soundsPlayedHere({kTaglineSound});
     GlobalVar::jniLogEvent(className());
     GlobalVar::jniHideBannerAds();
 

@@ -108,6 +108,8 @@ Vec2 SceneMenu1BaconEggMuffinStep1::plateSlot(int n) const {
 }
 
 void SceneMenu1BaconEggMuffinStep1::buildScene() {
+    soundsPlayedHere({kBellSound, kTitleSound, kSubtitleSound, kSubtitle2Sound, kMoveSound, kIngredientSound,
+                      kNiceWorkSound});
     board_ = addSprite(kBoardPicture, at(kBoardAt.x, kBoardAt.y));
     cutterShadow_ = addSprite(kCutterShadowPicture, at(kCutterShadowHome.x, kCutterShadowHome.y));
     cutter_ = addSprite(kCutterPicture, at(kCutterHome.x, kCutterHome.y));

@@ -143,6 +143,9 @@ Vec2 SceneMenu1BaconEggMuffinStep2::slot(int n) const {
 }
 
 void SceneMenu1BaconEggMuffinStep2::buildScene() {
+    soundsPlayedHere({kSpraySound, kIngredientSound});
+    soundsPlayedHere(kVoices);
+    soundsPlayedHere(kEffects);
     picturesShownLater({kMeatPlatePicture});
     const kitchen::PutSprite put = [this](const std::string& picture, Vec2 p) {
         return addSprite(picture, p);

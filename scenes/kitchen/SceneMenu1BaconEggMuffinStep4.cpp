@@ -88,6 +88,8 @@ std::string SceneMenu1BaconEggMuffinStep4::backgroundPicture() const {
 }
 
 void SceneMenu1BaconEggMuffinStep4::buildScene() {
+    soundsPlayedHere(
+        {kDoorSound, kKeySound, kTypedSound, kTimerSound, kAlmostDoneSound, kOvenBellSound, kSubtitleSound});
     // The banner sits at the top while the dish bakes.
     GlobalVar::jniChangeBannerToTop();
     picturesShownLater(kConfettiPictures, 1, kConfetti.pictures);

@@ -181,6 +181,9 @@ std::string SceneMenu2CheesyPuffCupStep1::backgroundPicture() const {
 }
 
 void SceneMenu2CheesyPuffCupStep1::buildScene() {
+    soundsPlayedHere({kBellSound, kTitleVoice, kSubtitleVoice, kSubtitle2Voice, kIngredientSound, kWhiskSound,
+                      kGoodJobVoice});
+    soundsPlayedHere(kEffectSounds);
     picturesShownLater({kHandMixer});
     bowlBack_ = addSprite(kBowlBack, at(kBowlBackAt.x, kBowlBackAt.y));
     lumpyBatter_ = addSprite(kLumpyBatter, at(kBatterAt.x, kBatterAt.y));

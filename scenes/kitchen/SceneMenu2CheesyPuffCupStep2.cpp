@@ -81,6 +81,8 @@ std::string SceneMenu2CheesyPuffCupStep2::backgroundPicture() const {
 }
 
 void SceneMenu2CheesyPuffCupStep2::buildScene() {
+    soundsPlayedHere({kIngredientSound, kCupsVoice, kSubtitleVoice});
+    soundsPlayedHere(kEffectSounds);
     GlobalVar::jniChangeBannerToBottom();
 
     const kitchen::PutSprite put = [this](const std::string& picture, eng::Vec2 p) {

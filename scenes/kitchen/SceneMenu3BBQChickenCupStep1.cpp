@@ -132,6 +132,8 @@ std::string SceneMenu3BBQChickenCupStep1::backgroundPicture() const {
 }
 
 void SceneMenu3BBQChickenCupStep1::buildScene() {
+    soundsPlayedHere({kBellSound, kTitleVoice, kStep1Voice, kStep2Voice, kStep3Voice, kCutSound, kFallSound,
+                      kEnterSound, kPourSound, kGrateSound, kPerfectVoice});
     picturesShownLater({kKnifeHeld, kSauceSheet});
     board_ = addSprite(kBoard, at(kBoardAt.x, kBoardAt.y));
     wholeMeatShadow_ = addSprite(kWholeMeatShadow, at(kWholeMeatAt.x, kWholeMeatAt.y));

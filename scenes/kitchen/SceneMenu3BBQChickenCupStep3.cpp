@@ -75,6 +75,7 @@ std::string SceneMenu3BBQChickenCupStep3::backgroundPicture() const {
 }
 
 void SceneMenu3BBQChickenCupStep3::buildScene() {
+    soundsPlayedHere({kStep1Voice, kStep2Voice, kFallSound, kEnterSound});
     const kitchen::PutSprite put = [this](const std::string& picture, eng::Vec2 p) {
         return addSprite(picture, p);
     };

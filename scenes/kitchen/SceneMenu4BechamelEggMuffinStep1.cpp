@@ -80,6 +80,8 @@ std::string SceneMenu4BechamelEggMuffinStep1::backgroundPicture() const {
 }
 
 void SceneMenu4BechamelEggMuffinStep1::buildScene() {
+    soundsPlayedHere(
+        {kBellSound, kTitleSound, kSubtitleSound, kOvenBellSound, kMoveSound, kIngredientSound, kLeverSound});
     picturesShownLater({kPlateForToast, kPlateToast});
     for (int k = 0; k < kSlices; ++k) {
         toasterSlots[k] = kitchen::tablePoint(kToasterSlots, k, verticalOffset);

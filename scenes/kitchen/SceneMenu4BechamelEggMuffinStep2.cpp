@@ -67,6 +67,7 @@ std::string SceneMenu4BechamelEggMuffinStep2::backgroundPicture() const {
 }
 
 void SceneMenu4BechamelEggMuffinStep2::buildScene() {
+    soundsPlayedHere({kSubtitleSound, kCutSound, kMoveSound, kIngredientSound, kIngredientSound2});
     picturesShownLater({kKnifeHeld, kPlateForHalves});
     board_ = addSprite(kBoard, at(kBoardAt.x, kBoardAt.y));
     plate_ = addSprite(kPlateWithToast, at(kPlateAt.x, kPlateAt.y));

@@ -53,6 +53,11 @@ constexpr const char* kSpoonFront = STEP3_DIR "TepungSendokDepan.png";
 constexpr const char* kIngredientSound = "sfx/bahan_masuk";
 constexpr const char* kSubtitleSound = "sfx/menu4_step3";
 constexpr const char* kStep2Voice = "sfx/menu4_step4";
+constexpr const char* kGulaSound = "sfx/gula";
+constexpr const char* kTuangAirSound = "sfx/tuang_air";
+constexpr const char* kMargarinSound = "sfx/margarin";
+constexpr const char* kTuangMericaSound = "sfx/tuang_merica";
+constexpr const char* kTuangAdonanSound = "sfx/tuang_adonan";
 
 // What `soundEffect` plays for each `soundChoice`.
 constexpr int kSoundFlour = 1, kSoundPourMilk = 2, kSoundButter = 3, kSoundSalt = 4, kSoundPourBatter = 5;
@@ -147,6 +152,8 @@ std::string SceneMenu4BechamelEggMuffinStep3::backgroundPicture() const {
 }
 
 void SceneMenu4BechamelEggMuffinStep3::buildScene() {
+    soundsPlayedHere({kIngredientSound, kSubtitleSound, kStep2Voice, kGulaSound, kTuangAirSound,
+                      kMargarinSound, kTuangMericaSound, kTuangAdonanSound});
     auto place = [this](const char* picture, Vec2 p) { return addSprite(picture, at(p.x, p.y)); };
     auto attach = [this](eng::Sprite* parent, const char* picture, Vec2 p) {
         auto* child = eng::Sprite::create(picture);
@@ -253,21 +260,21 @@ void SceneMenu4BechamelEggMuffinStep3::step2Masuk() {
 void SceneMenu4BechamelEggMuffinStep3::soundEffect() {
     switch (soundChoice) {
         case kSoundFlour:
-            GlobalVar::playEffect("sfx/gula");
+            GlobalVar::playEffect(kGulaSound);
             break;
         case kSoundPourMilk:
             stopTuang();
-            pourSoundId = static_cast<int>(GlobalVar::playEffectLoop("sfx/tuang_air"));
+            pourSoundId = static_cast<int>(GlobalVar::playEffectLoop(kTuangAirSound));
             break;
         case kSoundButter:
-            GlobalVar::playEffect("sfx/margarin");
+            GlobalVar::playEffect(kMargarinSound);
             break;
         case kSoundSalt:
-            GlobalVar::playEffect("sfx/tuang_merica");
+            GlobalVar::playEffect(kTuangMericaSound);
             break;
         case kSoundPourBatter:
             stopTuang();
-            pourSoundId = static_cast<int>(GlobalVar::playEffectLoop("sfx/tuang_adonan"));
+            pourSoundId = static_cast<int>(GlobalVar::playEffectLoop(kTuangAdonanSound));
             break;
         default:
             break;

@@ -102,6 +102,7 @@ std::string SceneMenu4BechamelEggMuffinStep4::backgroundPicture() const {
 }
 
 void SceneMenu4BechamelEggMuffinStep4::buildScene() {
+    soundsPlayedHere({kSubtitleSound, kToastVoice, kPourVoice, kIngredientSound, kFallSound, kPourSound});
     picturesShownLater({kPourSheet});
     const kitchen::PutSprite put = [this](const std::string& picture, Vec2 p) {
         return addSprite(picture, p);

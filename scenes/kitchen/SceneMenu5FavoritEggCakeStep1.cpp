@@ -55,6 +55,21 @@ const char* const kCheesePlate = PIC "KejuPiring.png";
 const char* const kCheese = PIC "Keju.png";
 #undef PIC
 
+const char* const kBell3Sound = "sfx/bell3";
+const char* const kTitleMenu5Sound = "sfx/title_menu5";
+const char* const kMenu5Step1Sound = "sfx/menu5_step1";
+const char* const kBahanMasukSound = "sfx/bahan_masuk";
+const char* const kGulaSound = "sfx/gula";
+const char* const kTuangAirSound = "sfx/tuang_air";
+const char* const kPecahTelurSound = "sfx/pecah_telur";
+const char* const kTuangMericaSound = "sfx/tuang_merica";
+const char* const kPindahSound = "sfx/pindah";
+const char* const kMargarinSound = "sfx/margarin";
+const char* const kMenu5Step3Sound = "sfx/menu5_step3";
+const char* const kMenu5Step2Sound = "sfx/menu5_step2";
+const char* const kKocokTelurSound = "sfx/kocok_telur";
+const char* const kFeedbackGoodJobSound = "sfx/feedback_good_job";
+
 constexpr eng::Vec2 kBowlBackAt{271, 95};
 constexpr eng::Vec2 kBowlFrontAt{271, 49};
 constexpr eng::Vec2 kBatterAt{270, 68};
@@ -186,6 +201,9 @@ std::string SceneMenu5FavoritEggCakeStep1::backgroundPicture() const {
 }
 
 void SceneMenu5FavoritEggCakeStep1::buildScene() {
+    soundsPlayedHere({kBell3Sound, kTitleMenu5Sound, kMenu5Step1Sound, kBahanMasukSound, kGulaSound,
+                      kTuangAirSound, kPecahTelurSound, kTuangMericaSound, kPindahSound, kMargarinSound,
+                      kMenu5Step3Sound, kMenu5Step2Sound, kKocokTelurSound, kFeedbackGoodJobSound});
     picturesShownLater({kHandMixer});
     bowlBack_ = addSprite(kBowlBack, at(kBowlBackAt.x, kBowlBackAt.y));
     batter2_ = addSprite(kBatter2, at(kBatterAt.x, kBatterAt.y));
@@ -302,40 +320,40 @@ void SceneMenu5FavoritEggCakeStep1::afterOpening() {
 // --- sounds
 
 void SceneMenu5FavoritEggCakeStep1::lonceng() {
-    GlobalVar::playEffect("sfx/bell3");
+    GlobalVar::playEffect(kBell3Sound);
 }
 
 void SceneMenu5FavoritEggCakeStep1::title() {
-    GlobalVar::playEffect("sfx/title_menu5");
+    GlobalVar::playEffect(kTitleMenu5Sound);
 }
 
 void SceneMenu5FavoritEggCakeStep1::subtitle() {
-    GlobalVar::playEffect("sfx/menu5_step1");
+    GlobalVar::playEffect(kMenu5Step1Sound);
 }
 
 void SceneMenu5FavoritEggCakeStep1::bahanMasuk() {
-    GlobalVar::playEffect("sfx/bahan_masuk");
+    GlobalVar::playEffect(kBahanMasukSound);
 }
 
 void SceneMenu5FavoritEggCakeStep1::soundEffect() {
     switch (soundChoice) {
         case kSoundFlour:
-            GlobalVar::playEffect("sfx/gula");
+            GlobalVar::playEffect(kGulaSound);
             break;
         case kSoundPour:
-            pourSoundId = GlobalVar::playEffect("sfx/tuang_air");
+            pourSoundId = GlobalVar::playEffect(kTuangAirSound);
             break;
         case kSoundEgg:
-            GlobalVar::playEffect("sfx/pecah_telur");
+            GlobalVar::playEffect(kPecahTelurSound);
             break;
         case kSoundShake:
-            GlobalVar::playEffect("sfx/tuang_merica");
+            GlobalVar::playEffect(kTuangMericaSound);
             break;
         case kSoundDrop:
-            GlobalVar::playEffect("sfx/pindah");
+            GlobalVar::playEffect(kPindahSound);
             break;
         case kSoundGrate:
-            GlobalVar::playEffect("sfx/margarin");
+            GlobalVar::playEffect(kMargarinSound);
             break;
         default:
             break;
@@ -381,7 +399,7 @@ void SceneMenu5FavoritEggCakeStep1::step2Masuk() {
     phase = 2;
     counter = 0;
     bahanMasuk();
-    GlobalVar::playEffect("sfx/menu5_step3");
+    GlobalVar::playEffect(kMenu5Step3Sound);
     milkStream_->stopAllActions();
     milkStream_->setVisible(false);
     for (eng::Node* node : std::initializer_list<eng::Node*>{cheese_, cheesePlate_, salt_, beefShadow_,
@@ -699,7 +717,7 @@ void SceneMenu5FavoritEggCakeStep1::checkSecondIngredients() {
     phase = 3;
     bringToFront(mixer_);
     setOrderMangkok();
-    GlobalVar::playEffect("sfx/menu5_step2");
+    GlobalVar::playEffect(kMenu5Step2Sound);
     mixer_->runAction(eng::MoveBy::create(kSlideSeconds, {0.f, -kMixerPark}));
 }
 
@@ -719,7 +737,7 @@ void SceneMenu5FavoritEggCakeStep1::takeMixer() {
 }
 
 void SceneMenu5FavoritEggCakeStep1::mix(eng::Vec2 p) {
-    if (loopSoundId == 0) loopSoundId = GlobalVar::playEffectLoop("sfx/kocok_telur");
+    if (loopSoundId == 0) loopSoundId = GlobalVar::playEffectLoop(kKocokTelurSound);
     const float y = p.y - static_cast<float>(verticalOffset);
     if (y > kMixBandMinY && y < kMixBandMaxY) mixer_->setPositionY(p.y + kMixerAboveTouch);
     if (p.x > kMixBandMinX && p.x < kMixBandMaxX) {
@@ -747,7 +765,7 @@ void SceneMenu5FavoritEggCakeStep1::finishMixing() {
     mixer_->setTag(kUsedTag);
     for (auto& piece : stirredPieces) piece->setVisible(false);
     batter1_->setVisible(false);
-    GlobalVar::playEffect("sfx/feedback_good_job");
+    GlobalVar::playEffect(kFeedbackGoodJobSound);
     mixer_->initWithFile(kMixer);
     mixer_->setPosition(at(kMixerAt.x, kMixerAt.y));
     mixer_->runAction(eng::MoveBy::create(kSlideSeconds, {0.f, kMixerPark}));

@@ -32,6 +32,15 @@ const char* const kMistTexture = "gfx/SceneMenu1BaconEggMuffinStep2/SprayLoyang.
 const char* const kLadle = "gfx/SceneMenu5FavoritEggCakeStep2/CentongBelakang2.png";
 const char* const kLadleBatter = "gfx/SceneMenu5FavoritEggCakeStep2/CentongIsi.png";
 const char* const kLadleFront = "gfx/SceneMenu5FavoritEggCakeStep2/CentongDepan2.png";
+const char* const kMenu1Step3Sound = "sfx/menu1_step3";
+const char* const kBahanMasukSound = "sfx/bahan_masuk";
+const char* const kKlukSound = "sfx/kluk";
+const char* const kKluk2Sound = "sfx/kluk2";
+const char* const kBelOvenSound = "sfx/bel_oven";
+const char* const kFeedbackNiceWorkSound = "sfx/feedback_nice_work";
+const char* const kMenu2Step3Sound = "sfx/menu2_step3";
+const char* const kSpreadSound = "sfx/spread";
+const char* const kKlekSound = "sfx/klek";
 
 constexpr eng::Vec2 kHoles[4] = {{189, 358}, {382, 358}, {190, 234}, {382, 234}};
 constexpr float kBakedCakeAbove = 10.f;
@@ -97,6 +106,8 @@ std::string SceneMenu5FavoritEggCakeStep2::backgroundPicture() const {
 }
 
 void SceneMenu5FavoritEggCakeStep2::buildScene() {
+    soundsPlayedHere({kMenu1Step3Sound, kBahanMasukSound, kKlukSound, kKluk2Sound, kBelOvenSound,
+                      kFeedbackNiceWorkSound, kMenu2Step3Sound, kSpreadSound, kKlekSound});
     mould_ = addSprite(kMould, at(kMouldAt.x, kMouldAt.y));
     for (std::size_t k = 0; k < std::size(kHoles); ++k) {
         const eng::Vec2 hole = kHoles[k];
@@ -150,21 +161,21 @@ void SceneMenu5FavoritEggCakeStep2::afterOpening() {
 // --- sounds
 
 void SceneMenu5FavoritEggCakeStep2::subtitle() {
-    GlobalVar::playEffect("sfx/menu1_step3");
+    GlobalVar::playEffect(kMenu1Step3Sound);
 }
 
 void SceneMenu5FavoritEggCakeStep2::bahanMasuk() {
-    GlobalVar::playEffect("sfx/bahan_masuk");
+    GlobalVar::playEffect(kBahanMasukSound);
 }
 
 void SceneMenu5FavoritEggCakeStep2::soundEffect() {
-    if (soundChoice == kSoundScoop) GlobalVar::playEffect("sfx/kluk");
-    if (soundChoice == kSoundPour) GlobalVar::playEffect("sfx/kluk2");
+    if (soundChoice == kSoundScoop) GlobalVar::playEffect(kKlukSound);
+    if (soundChoice == kSoundPour) GlobalVar::playEffect(kKluk2Sound);
 }
 
 void SceneMenu5FavoritEggCakeStep2::sBel() {
-    GlobalVar::playEffect("sfx/bel_oven");
-    GlobalVar::playEffect("sfx/feedback_nice_work");
+    GlobalVar::playEffect(kBelOvenSound);
+    GlobalVar::playEffect(kFeedbackNiceWorkSound);
 }
 
 void SceneMenu5FavoritEggCakeStep2::stopSpraySound() {
@@ -190,7 +201,7 @@ void SceneMenu5FavoritEggCakeStep2::step1Masuk() {
 
 void SceneMenu5FavoritEggCakeStep2::step2Masuk() {
     phase = 2;
-    GlobalVar::playEffect("sfx/menu2_step3");
+    GlobalVar::playEffect(kMenu2Step3Sound);
     bahanMasuk();
     for (eng::Node* node : {ladle_, bowlBack_, bowlFront_, bowlBatter_}) {
         node->runAction(eng::MoveBy::create(kSlideSeconds, {-kPark, 0.f}));
@@ -267,7 +278,7 @@ void SceneMenu5FavoritEggCakeStep2::setMist(bool on) {
 void SceneMenu5FavoritEggCakeStep2::spray(eng::Vec2 p) {
     spray_->setPosition(p);
     if (!nozzleOver(spray_, p, mould_)) return;
-    if (loopSoundId == 0) loopSoundId = GlobalVar::playEffectLoop("sfx/spread");
+    if (loopSoundId == 0) loopSoundId = GlobalVar::playEffectLoop(kSpreadSound);
     setMist(true);
     ++oilLevel;
     for (eng::Sprite* film : oilFilms_) film->setOpacity(oilLevel);
@@ -363,7 +374,7 @@ void SceneMenu5FavoritEggCakeStep2::putLidOn() {
 
 void SceneMenu5FavoritEggCakeStep2::turnKnob() {
     nextScene = kToNextStep;
-    GlobalVar::playEffect("sfx/klek");
+    GlobalVar::playEffect(kKlekSound);
     knob_->stopAllActions();
     timerMarker_->runAction(seq({
         eng::Show::create(),

@@ -90,6 +90,8 @@ std::string SceneMenu6BakedCheesePotatoStep1::backgroundPicture() const {
 }
 
 void SceneMenu6BakedCheesePotatoStep1::buildScene() {
+    soundsPlayedHere({kEnterSound, kBellSound, kTitleVoice, kStep1Voice, kStep2Voice, kKlukSound,
+                      kPindahSound, kBoilingLoop});
     for (std::size_t i = 0; i < bowlTargets.size(); ++i)
         bowlTargets[i] = at(kBowlTargets[i].x, kBowlTargets[i].y);
 

@@ -81,6 +81,7 @@ std::string SceneMenu6BakedCheesePotatoStep2::backgroundPicture() const {
 }
 
 void SceneMenu6BakedCheesePotatoStep2::buildScene() {
+    soundsPlayedHere({kEnterSound, kStep3Voice, kStep4Voice, kCutSound, kPindahSound, kScrapeSound});
     picturesShownLater({kKnifeHeld, kHalfEmptied});
     for (std::size_t i = 0; i < 2; ++i) {
         cuttingSpots_[i] = at(kCuttingSpots[i].x, kCuttingSpots[i].y);

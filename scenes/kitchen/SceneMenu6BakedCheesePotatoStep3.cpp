@@ -106,6 +106,7 @@ std::string SceneMenu6BakedCheesePotatoStep3::backgroundPicture() const {
 }
 
 void SceneMenu6BakedCheesePotatoStep3::buildScene() {
+    soundsPlayedHere({kEnterSound, kStep5Voice, kStep6Voice, kPindahSound, kShakeSound, kCrackSound});
     addSprite(kPanShadow, at(kPanShadowAt.x, kPanShadowAt.y));
     pan_ = addSprite(kPan, at(kPanAt.x, kPanAt.y));
     batter_ = addSprite(kBatter, at(kBatterAt.x, kBatterAt.y));

@@ -93,6 +93,8 @@ std::string SceneMenu6BakedCheesePotatoStep4::backgroundPicture() const {
 }
 
 void SceneMenu6BakedCheesePotatoStep4::buildScene() {
+    soundsPlayedHere({kEnterSound, kStep7Voice, kStep8Voice, kStep9Voice, kStep10Voice, kFallSound,
+                      kPindahSound, kSprayLoop});
     for (std::size_t k = 0; k < traySlots_.size(); ++k) traySlots_[k] = at(kTraySlots[k].x, kTraySlots[k].y);
     trayBack_ = addSprite(kTrayBack, at(kTrayBackAt.x, kTrayBackAt.y));
     sprayFilm_ = addSprite(kSprayFilm, at(kSprayFilmAt.x, kSprayFilmAt.y));

@@ -105,6 +105,8 @@ std::string SceneMenu7PastaCupStep1::backgroundPicture() const {
 }
 
 void SceneMenu7PastaCupStep1::buildScene() {
+    soundsPlayedHere(
+        {kBoilingLoop, kClick, kPastaInSound, kPastaDropSound, kBell, kTitleVoice, kStepVoice, kSlideSound});
     flame_ = addSprite(kFlame, at(kFlameAt.x, kFlameAt.y));
     flame_->setScale(0.f);
     hint_ = addSprite(kHint, at(kHintAt.x, kHintAt.y));

@@ -35,6 +35,9 @@ const char* const kSauce = PIC "Saus1.png";
 const char* const kSqueezedSauce = PIC "Saus2.png";
 #undef PIC
 
+const char* const kBahanMasukSound = "sfx/bahan_masuk";
+const char* const kMenu7Step2Sound = "sfx/menu7_step2";
+
 constexpr eng::Vec2 kPanShadowAt{252, 280};
 constexpr eng::Vec2 kPanAt{252, 238};
 constexpr eng::Vec2 kSauceDrizzleAt{254, 286};
@@ -85,6 +88,8 @@ std::string SceneMenu7PastaCupStep2::backgroundPicture() const {
 }
 
 void SceneMenu7PastaCupStep2::buildScene() {
+    soundsPlayedHere({kBahanMasukSound, kMenu7Step2Sound});
+    soundsPlayedHere(kSoundFiles);
     picturesShownLater({kSqueezedSauce});
     panShadow_ = addSprite(kPanShadow, at(kPanShadowAt.x, kPanShadowAt.y));
     pan_ = addSprite(kPan, at(kPanAt.x, kPanAt.y));
@@ -166,10 +171,10 @@ void SceneMenu7PastaCupStep2::resetSaus() {
     sauce_->initWithFile(kSqueezedSauce);
 }
 void SceneMenu7PastaCupStep2::bahanMasuk() {
-    GlobalVar::playEffect("sfx/bahan_masuk");
+    GlobalVar::playEffect(kBahanMasukSound);
 }
 void SceneMenu7PastaCupStep2::subtitle() {
-    GlobalVar::playEffect("sfx/menu7_step2");
+    GlobalVar::playEffect(kMenu7Step2Sound);
 }
 
 // --- what can be dragged

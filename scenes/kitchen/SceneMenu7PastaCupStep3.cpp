@@ -118,6 +118,8 @@ std::string SceneMenu7PastaCupStep3::backgroundPicture() const {
 }
 
 void SceneMenu7PastaCupStep3::buildScene() {
+    soundsPlayedHere({kFallSound, kEnterSound});
+    soundsPlayedHere(kVoices);
     const kitchen::PutSprite put = [this](const std::string& picture, eng::Vec2 p) {
         return addSprite(picture, p);
     };

@@ -87,6 +87,7 @@ std::string SceneMenu8CrispyMushroomInsideStep1::backgroundPicture() const {
 }
 
 void SceneMenu8CrispyMushroomInsideStep1::buildScene() {
+    soundsPlayedHere({kEnterSound, kBellSound, kTitleVoice, kStepVoice, kCutSound, kMoveSound});
     picturesShownLater({kKnifeHeld});
     board_ = addSprite(kBoard, at(kBoardAt.x, kBoardAt.y));
     boardMushroomShadow_ =

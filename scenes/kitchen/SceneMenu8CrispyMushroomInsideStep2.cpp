@@ -111,6 +111,7 @@ std::string SceneMenu8CrispyMushroomInsideStep2::backgroundPicture() const {
 }
 
 void SceneMenu8CrispyMushroomInsideStep2::buildScene() {
+    soundsPlayedHere({kEnterSound, kStep1Voice, kStep2Voice, kMoveSound, kFlourSound});
     auto child = [this](eng::Sprite* parent, const char* picture, eng::Vec2 where) {
         auto* sprite = eng::Sprite::create(picture);
         sprite->setPosition(at(where.x, where.y));

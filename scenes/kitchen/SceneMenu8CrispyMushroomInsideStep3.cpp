@@ -121,6 +121,8 @@ std::string SceneMenu8CrispyMushroomInsideStep3::backgroundPicture() const {
 }
 
 void SceneMenu8CrispyMushroomInsideStep3::buildScene() {
+    soundsPlayedHere({kSprayLoop, kFallSound, kOreganoSound, kEnterSound});
+    soundsPlayedHere(kVoices);
     for (int k = 0; k < kSlots; ++k)
         mushroomHome[static_cast<std::size_t>(k)] = at(kPlatePoints[k].x, kPlatePoints[k].y);
     const kitchen::PutSprite put = [this](const std::string& picture, eng::Vec2 p) {

@@ -102,6 +102,9 @@ bool ServingScene::isTouches(const eng::Sprite* sprite, eng::Vec2 point) {
 }
 
 void ServingScene::buildScene() {
+    soundsPlayedHere({kSlideSound, kCentreSound, kCentreVoice, kStickerSound, kButtonSound, kBlinkSound,
+                      kApplauseSound, kLandSound, kReadyVoice, kFinishVoice, style_.subtitleSound.c_str()});
+    soundsPlayedHere(kPraiseVoice, 1, 5);
     if (style_.bannerToTop) GlobalVar::jniChangeBannerToTop();
     buildDish();
     if (stickerTargets_.empty()) {

@@ -215,6 +215,11 @@ const char* SceneRestaurant::recipeSceneName(int recipe) {
 // --- building
 
 void SceneRestaurant::init() {
+    soundsPlayedHere(
+        {kTouch, kBubbleTouch, kBubbleShows, kWelcome, kHostVoice, kLetsGetStarted, kAreYouSure});
+    soundsPlayedHere(kBoy1Likes, 1, 2);
+    soundsPlayedHere(kBoy2Likes, 1, 2);
+    soundsPlayedHere(kGirlLikes, 2, 5);
     beginCreation(kBackground);
     picturesShownLater(kRecipeIcon, 1, kRecipes);
     picturesShownLater(kPopupDish, 1, kRecipes);

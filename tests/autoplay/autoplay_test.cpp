@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "HeapInUse.h"
 #include "ScriptRunner.h"
 #include "app/CustomVar.h"
+#include "engine/Audio.h"
 #include "engine/Director.h"
 #include "engine/Probe.h"
 #include "scenes/common/SceneBase.h"
@@ -395,6 +397,38 @@ TEST_F(AutoplayTest, Autoplay_ServesEachRecipeEndToEndFromTwoSeedsAtBothHeights)
             TearDown();
         }
     }
+}
+
+// Every sound effect a screen plays was asked for ahead while the screen was built (so that the
+// desktop decodes it before it is played), over each recipe from the title menu to its meal.
+TEST_F(AutoplayTest, Autoplay_EverySoundAScreenPlaysWasAskedForAheadByIt) {
+    struct Case {
+        int recipe;
+        unsigned seed;
+    };
+    const Case cases[] = {{1, 16}, {2, 4}, {3, 7}, {4, 9}, {5, 15}, {6, 11}, {7, 3}, {8, 1}};
+    std::set<std::string> unasked;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "recipe " << c.recipe << ", seed " << c.seed);
+        setUpGame(640.f, c.seed);
+        launchApp();
+        auto& audio = game().audioLog();
+        audio.onEvent = [&](const eng::RecordingAudioEngine::Event& e) {
+            if (e.kind != eng::RecordingAudioEngine::Event::Kind::EffectPlay) return;
+            if (!audio.isPrepared(e.path)) unasked.insert(sceneName() + " plays " + e.path);
+        };
+        FixtureDriver driver(game());
+        autoplay::Autoplayer player(driver, {c.seed, 30.0});
+        int recipe = 0;
+        player.onServed = [&](const autoplay::Served& s) { recipe = s.recipe; };
+        ASSERT_EQ(player.play(1), autoplay::Autoplayer::Outcome::Served)
+            << "stuck on " << player.stuckScreen() << " at " << player.stuckAt() << ": "
+            << player.stuckReason();
+        EXPECT_EQ(recipe, c.recipe);
+        audio.onEvent = {};
+        TearDown();
+    }
+    for (const auto& miss : unasked) ADD_FAILURE() << miss;
 }
 
 // A soak: 40 customers in a row, no engine error, and the heap in use after the last ten customers

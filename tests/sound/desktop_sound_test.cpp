@@ -1,14 +1,17 @@
 // The desktop mixer with the kit's real files (SDL's dummy audio driver), and the desktop game
 // playing the kit through a scripted run of the title menu and the first kitchen step.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "KitSources.h"
 #include "backends/sdl/SdlAudio.h"
@@ -109,6 +112,73 @@ TEST(DesktopSound, EffectsPlayTheMixersOwnSamplesAndAreKeptSmall) {
     if (channels == 2) {
         EXPECT_EQ(audio.keptEffectBytes(), decodedBytes / 2) << "the kit's effects are mono";
     }
+}
+
+// Effects asked for ahead decode on a thread of their own: a play right after the asking plays at
+// once, each file is decoded once however its plays fall, a missing file is reported only when
+// played, and what two screens in a row do not ask for is let go.
+TEST(DesktopSound, EffectsAskedAheadPlayAtOnceDecodeOnceAndGoWhenNoLongerAsked) {
+    const fs::path kit(QUILLOWEN_KIT_DIR);
+    auto engine = std::make_unique<eng::SdlMixerAudio>(std::vector<fs::path>{kit});
+    if (!engine->hasDevice()) GTEST_SKIP() << "no audio device, not even SDL's dummy driver";
+    int reports = 0;
+    const int sink = eng::addReportSink([&](const std::string&) { ++reports; });
+    {
+        eng::SdlMixerAudio& audio = *engine;
+        const std::vector<std::string> screen{"sfx/menu1_step1.ogg", "sfx/bell3.ogg", "sfx/mendidih.ogg",
+                                              "sfx/none-asked-ahead.ogg"};
+        audio.beginScreenEffects();
+        audio.prepareEffects(screen);
+        EXPECT_EQ(reports, 0) << "a missing file is reported when the game plays it";
+
+        // The voice is decoding or decoded by now: played at once all the same.
+        audio.playEffect(screen[0], false, 1.f, 0.f, 1.f);
+        EXPECT_EQ(Mix_Playing(-1), 1);
+        // The others decode without being played.
+        for (int wait = 0; wait < 500 && audio.effectDecodes() < 3; ++wait) SDL_Delay(10);
+        EXPECT_EQ(audio.effectDecodes(), 3u) << "decoded ahead";
+        audio.playEffect(screen[1], false, 1.f, 0.f, 1.f);
+        EXPECT_EQ(Mix_Playing(-1), 2);
+        for (int round = 0; round < 2; ++round) {
+            for (int n = 0; n < 3; ++n) audio.playEffect(screen[n], n == 2, 1.f, 0.f, 1.f);
+        }
+        EXPECT_EQ(audio.effectDecodes(), 3u) << "each file decoded once";
+        audio.stopAllEffects();
+
+        // The next screen asks for the bell only: the screen before it may still play its voice
+        // as it fades out, so the voice stays.
+        audio.beginScreenEffects();
+        audio.prepareEffects({screen[1]});
+        audio.playEffect(screen[0], false, 1.f, 0.f, 1.f);
+        EXPECT_EQ(audio.effectDecodes(), 3u);
+        audio.stopAllEffects();
+        // The screen after that asks for the bell only too: the voice and the boiling go then, and
+        // come back when played.
+        audio.beginScreenEffects();
+        audio.prepareEffects({screen[1]});
+        Mix_Chunk* bell = Mix_LoadWAV((kit / screen[1]).string().c_str());
+        ASSERT_NE(bell, nullptr);
+        EXPECT_EQ(audio.keptEffectBytes(), bell->alen / 2) << "the kit's bell is mono";
+        Mix_FreeChunk(bell);
+        audio.playEffect(screen[0], false, 1.f, 0.f, 1.f);
+        EXPECT_EQ(Mix_Playing(-1), 1);
+        EXPECT_EQ(audio.effectDecodes(), 4u);
+        EXPECT_EQ(reports, 0);
+        audio.playEffect(screen[3], false, 1.f, 0.f, 1.f);
+        EXPECT_EQ(reports, 1);
+
+        // Ended with decodes still queued: those in flight finish before the device closes.
+        std::vector<std::string> everything;
+        for (const auto& entry : fs::directory_iterator(kit / "sfx"))
+            everything.push_back("sfx/" + entry.path().filename().string());
+        audio.prepareEffects(everything);
+        engine.reset();
+    }
+    eng::SdlMixerAudio reopened({kit});
+    EXPECT_TRUE(reopened.hasDevice());
+    reopened.playEffect("sfx/bell3.ogg", false, 1.f, 0.f, 1.f);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    eng::removeReportSink(sink);
 }
 
 TEST(DesktopSound, AnUndecodableFileIsOneReportAndSilence) {

@@ -25,6 +25,13 @@ public:
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
+    // A screen is being built: effects asked for ahead from now on are its own. Those kept for
+    // earlier screens may be let go, except the ones the screen before asked for (it may still play
+    // them while it fades out). Plays nothing, and is no sound event of the game.
+    virtual void beginScreenEffects() {}
+    // Effects the screen being built may play: decoded ahead (off the main thread where there is
+    // one) so that their first play does not wait for a decode. No sound event either.
+    virtual void prepareEffects(const std::vector<std::string>& paths) { (void)paths; }
     // Shuts the engine down; later calls are ignored.
     virtual void end() = 0;
 };
@@ -62,8 +69,13 @@ public:
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
+    void beginScreenEffects() override;
+    void prepareEffects(const std::vector<std::string>& paths) override;
     void end() override;
 
+    // Whether the screen being built or the one before asked for this effect ahead (not an event:
+    // the log holds what is heard).
+    bool isPrepared(const std::string& path) const;
     const std::vector<Event>& events() const { return events_; }
     void clear() { events_.clear(); }
     const std::string& currentMusic() const { return music_; }
@@ -79,6 +91,7 @@ public:
 private:
     void record(Event e);
     std::vector<Event> events_;
+    std::vector<std::string> prepared_, preparedBefore_;
     std::vector<std::pair<unsigned, bool>> effects_;  // id, looped, while alive
     std::string music_;
     bool musicPlaying_ = false;

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #ifdef __linux__
@@ -48,10 +50,12 @@ void waitForDeviceClosed() {
 }
 
 // Nothing is playing any more (every channel and the music halted, their data freed): the mixer's
-// callback only mixes silence from the mixer's own state until the device stops.
-void closeDeviceInBackground() {
+// callback only mixes silence from the mixer's own state until the device stops. A decode still
+// running on `decoder` needs the device open: the closing waits for that thread first.
+void closeDeviceInBackground(std::thread decoder) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     // A web page without shared memory has this one thread, and its closing does not wait.
+    (void)decoder;
     Mix_CloseAudio();
     Mix_Quit();
 #else
@@ -60,7 +64,8 @@ void closeDeviceInBackground() {
         std::lock_guard lock(state.mutex);
         state.closing = true;
     }
-    std::thread([&state] {
+    std::thread([&state, decoder = std::move(decoder)]() mutable {
+        if (decoder.joinable()) decoder.join();
         Mix_CloseAudio();
         Mix_Quit();
         {
@@ -135,6 +140,10 @@ SdlMixerAudio::SdlMixerAudio(std::vector<std::filesystem::path> assetRoots)
         return;
     }
     device_ = true;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    stereo16_ = Mix_QuerySpec(&rate, &format, &channels) != 0 && channels == 2 &&
+                (format == AUDIO_S16LSB || format == AUDIO_S16MSB);
     Mix_AllocateChannels(kChannels);
     channelIds_.assign(kChannels, 0);
     widened_.resize(kChannels);
@@ -147,7 +156,7 @@ SdlMixerAudio::~SdlMixerAudio() {
     end();
 }
 
-std::filesystem::path SdlMixerAudio::fileFor(const std::string& path) {
+std::filesystem::path SdlMixerAudio::fileFor(const std::string& path, bool reportMissing) {
     // Without an asset folder there are no sound files at all: one report covers them.
     if (assetRoots_.empty()) return {};
     std::error_code ec;
@@ -157,49 +166,202 @@ std::filesystem::path SdlMixerAudio::fileFor(const std::string& path) {
         if (std::filesystem::is_regular_file(file, ec)) return file;
         searched += (searched.empty() ? "" : " or ") + root.string();
     }
-    reportErrorOnce("sound:" + path, "sound " + path + " not found under " + searched + ": silent");
+    if (reportMissing)
+        reportErrorOnce("sound:" + path, "sound " + path + " not found under " + searched + ": silent");
     return {};
+}
+
+struct SdlMixerAudio::AheadDecode {
+    std::filesystem::path file;
+    bool started = false;  // taken by the decoding thread
+    bool done = false;
+    KeptEffect effect;
+    std::string error;
+};
+
+struct SdlMixerAudio::EffectDecoder {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::shared_ptr<AheadDecode>> queue;
+    bool stopping = false;
+    std::size_t decodes = 0;
+    std::thread thread;
+
+    void run(bool stereo16) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (stopping) return;
+            std::shared_ptr<AheadDecode> job = std::move(queue.front());
+            queue.pop_front();
+            job->started = true;
+            lock.unlock();
+            std::string error;
+            KeptEffect effect = decode(job->file, stereo16, error);
+            lock.lock();
+            if (stopping) {
+                // The engine has ended and no longer looks at its decodes.
+                release(effect);
+                return;
+            }
+            job->effect = std::move(effect);
+            job->error = std::move(error);
+            job->done = true;
+            ++decodes;
+            changed.notify_all();
+        }
+    }
+};
+
+SdlMixerAudio::KeptEffect SdlMixerAudio::decode(const std::filesystem::path& file, bool stereo16,
+                                                std::string& error) {
+    Mix_Chunk* decoded = Mix_LoadWAV(file.string().c_str());
+    if (!decoded) {
+        error = Mix_GetError();
+        if (error.empty()) error = "no reason given";
+        return {};
+    }
+    return keep(decoded, stereo16);
+}
+
+void SdlMixerAudio::release(KeptEffect& effect) {
+    if (effect.whole) Mix_FreeChunk(effect.whole);
+    effect = {};
+}
+
+bool SdlMixerAudio::isPlaying(const Mix_Chunk* chunk) {
+    const int channels = Mix_AllocateChannels(-1);
+    for (int ch = 0; ch < channels; ++ch) {
+        if (Mix_GetChunk(ch) == chunk && Mix_Playing(ch) != 0) return true;
+    }
+    return false;
+}
+
+void SdlMixerAudio::beginScreenEffects() {
+    askedBefore_ = std::move(askedNow_);
+    askedNow_.clear();
+    if (ended_ || !device_) return;
+    const auto wanted = [this](const std::string& path) { return askedBefore_.count(path) != 0; };
+    // Effects of earlier screens go, but not from under a channel playing them.
+    for (auto it = effects_.begin(); it != effects_.end();) {
+        KeptEffect& effect = it->second;
+        if (wanted(it->first) || (effect.whole && isPlaying(effect.whole))) {
+            ++it;
+            continue;
+        }
+        release(effect);
+        it = effects_.erase(it);
+    }
+    if (!decoder_) return;
+    std::lock_guard lock(decoder_->mutex);
+    for (auto it = ahead_.begin(); it != ahead_.end();) {
+        AheadDecode& job = *it->second;
+        if (wanted(it->first) || (job.started && !job.done)) {  // still decoding: taken up later
+            ++it;
+            continue;
+        }
+        if (job.done) release(job.effect);
+        std::erase(decoder_->queue, it->second);
+        it = ahead_.erase(it);
+    }
+}
+
+void SdlMixerAudio::prepareEffects(const std::vector<std::string>& paths) {
+    askedNow_.insert(paths.begin(), paths.end());
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // One thread: effects decode when first played, as a decode here would cost the same frame.
+#else
+    if (ended_ || !device_ || assetRoots_.empty()) return;
+    if (!decoder_) {
+        decoder_ = std::make_shared<EffectDecoder>();
+        // The thread holds the queue too: it may outlive the engine until the device closes.
+        decoder_->thread =
+            std::thread([decoder = decoder_, stereo16 = stereo16_] { decoder->run(stereo16); });
+    }
+    std::lock_guard lock(decoder_->mutex);
+    for (const auto& path : paths) {
+        if (effects_.count(path) || ahead_.count(path)) continue;
+        // A missing file is reported when the game plays it, as without this.
+        auto file = fileFor(path, false);
+        if (file.empty()) continue;
+        auto job = std::make_shared<AheadDecode>();
+        job->file = std::move(file);
+        ahead_[path] = job;
+        decoder_->queue.push_back(std::move(job));
+    }
+    decoder_->changed.notify_all();
+#endif
 }
 
 const SdlMixerAudio::KeptEffect* SdlMixerAudio::effectFor(const std::string& path) {
     if (auto it = effects_.find(path); it != effects_.end()) return &it->second;
     KeptEffect& effect = effects_[path];
-    const auto file = fileFor(path);
-    if (!file.empty()) {
-        if (Mix_Chunk* decoded = Mix_LoadWAV(file.string().c_str())) {
-            keep(effect, decoded);
+    std::string error;
+    std::filesystem::path file;
+    if (auto ahead = ahead_.find(path); ahead != ahead_.end()) {
+        const std::shared_ptr<AheadDecode> job = std::move(ahead->second);
+        ahead_.erase(ahead);
+        std::unique_lock lock(decoder_->mutex);
+        if (job->started) {
+            // Decoding now: its result, not a second decode.
+            decoder_->changed.wait(lock, [&] { return job->done; });
+            effect = std::move(job->effect);
+            error = std::move(job->error);
+            file = job->file;
         } else {
-            reportErrorOnce("sound:" + path,
-                            "sound " + file.string() + " unreadable (" + Mix_GetError() + "): silent");
+            // Not begun: decoded here, as a play of an effect not asked ahead is.
+            std::erase(decoder_->queue, job);
         }
     }
+    if (!effect.whole && !effect.mono && error.empty()) {
+        file = fileFor(path);
+        if (!file.empty()) {
+            effect = decode(file, stereo16_, error);
+            ++decodesHere_;
+        }
+    }
+    if (!error.empty())
+        reportErrorOnce("sound:" + path, "sound " + file.string() + " unreadable (" + error + "): silent");
     return &effect;
 }
 
-void SdlMixerAudio::keep(KeptEffect& effect, Mix_Chunk* decoded) {
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    const bool stereo16 = Mix_QuerySpec(&rate, &format, &channels) != 0 && channels == 2 &&
-                          (format == AUDIO_S16LSB || format == AUDIO_S16MSB);
+SdlMixerAudio::KeptEffect SdlMixerAudio::keep(Mix_Chunk* decoded, bool stereo16) {
+    KeptEffect effect;
     const std::size_t frames = decoded->alen / (2 * sizeof(std::int16_t));
     const auto* samples = reinterpret_cast<const std::int16_t*>(decoded->abuf);
     bool same = stereo16 && frames * 2 * sizeof(std::int16_t) == decoded->alen;
     for (std::size_t i = 0; same && i < frames; ++i) same = samples[2 * i] == samples[2 * i + 1];
     if (!same) {
         effect.whole = decoded;
-        return;
+        return effect;
     }
     effect.mono = uninitialisedSamples(frames);
     for (std::size_t i = 0; i < frames; ++i) effect.mono[i] = samples[2 * i];
     effect.frames = frames;
     Mix_FreeChunk(decoded);
+    return effect;
 }
 
 std::size_t SdlMixerAudio::keptEffectBytes() const {
+    const auto bytesOf = [](const KeptEffect& effect) {
+        return effect.whole ? effect.whole->alen : effect.frames * sizeof(std::int16_t);
+    };
     std::size_t bytes = 0;
-    for (const auto& [path, effect] : effects_)
-        bytes += effect.whole ? effect.whole->alen : effect.frames * sizeof(std::int16_t);
+    for (const auto& [path, effect] : effects_) bytes += bytesOf(effect);
+    if (decoder_) {
+        std::lock_guard lock(decoder_->mutex);
+        for (const auto& [path, job] : ahead_) bytes += job->done ? bytesOf(job->effect) : 0;
+    }
     return bytes;
+}
+
+std::size_t SdlMixerAudio::effectDecodes() const {
+    std::size_t decodes = decodesHere_;
+    if (decoder_) {
+        std::lock_guard lock(decoder_->mutex);
+        decodes += decoder_->decodes;
+    }
+    return decodes;
 }
 
 void SdlMixerAudio::releaseWidened(std::size_t channel) {
@@ -340,13 +502,28 @@ void SdlMixerAudio::end() {
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
     for (std::size_t ch = 0; ch < widened_.size(); ++ch) releaseWidened(ch);
-    for (auto& [path, effect] : effects_) {
-        if (effect.whole) Mix_FreeChunk(effect.whole);
-    }
+    for (auto& [path, effect] : effects_) release(effect);
     effects_.clear();
+    stopDecoding();
     // The audio subsystem stays up for the process (SDL_Quit ends it); only the device goes.
-    closeDeviceInBackground();
+    closeDeviceInBackground(decoder_ ? std::move(decoder_->thread) : std::thread());
+    decoder_.reset();
     device_ = false;
+}
+
+void SdlMixerAudio::stopDecoding() {
+    if (!decoder_) return;
+    // A decode under way finishes on its thread and is freed there; the rest is freed now.
+    {
+        std::lock_guard lock(decoder_->mutex);
+        decoder_->stopping = true;
+        decoder_->queue.clear();
+        for (auto& [path, job] : ahead_) {
+            if (job->done) release(job->effect);
+        }
+    }
+    decoder_->changed.notify_all();
+    ahead_.clear();
 }
 
 bool soundDeviceClosing() {
