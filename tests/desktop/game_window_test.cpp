@@ -8,6 +8,8 @@
 #include "desktop/DisplayTest.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "scenes/common/SceneBase.h"
 #include "scenes/frontend/SceneSplash.h"
 #include "support/PictureFiles.h"
@@ -89,6 +91,30 @@ TEST_F(GameWindowTest, Window_TellsOnceWhenTheFirstFrameIsOnTheScreen) {
     frames(3);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(frameDrawn) << "called after the frame, not before it";
+}
+
+// The first screen's pictures go to GL while the window opens, so that its first frame only draws.
+TEST_F(GameWindowTest, Window_FirstScreensPicturesAreOnTheGpuBeforeItsFirstFrame) {
+    launchGame(640);
+    eng::Scene* first = eng::Director::getInstance()->getRunningScene();
+    ASSERT_NE(first, nullptr);
+    int pictures = 0;
+    std::vector<std::string> notLoaded;
+    std::vector<eng::Node*> stack{first};
+    while (!stack.empty()) {
+        eng::Node* node = stack.back();
+        stack.pop_back();
+        if (node->nodeKind() == eng::NodeKind::Sprite) {
+            if (eng::Texture* texture = static_cast<eng::Sprite*>(node)->getTexture()) {
+                ++pictures;
+                if (!texture->backendHandle) notLoaded.push_back(texture->path());
+            }
+        }
+        for (const auto& child : node->getChildren()) stack.push_back(child.get());
+    }
+    EXPECT_GT(pictures, 0);
+    EXPECT_TRUE(notLoaded.empty()) << notLoaded.size() << " not on the GPU yet, the first "
+                                   << (notLoaded.empty() ? "" : notLoaded.front());
 }
 
 TEST_F(GameWindowTest, Window_BarsCoverTheMarginsOfATallerWindow) {

@@ -24,6 +24,18 @@ Sprite* sprite(const std::string& picture, eng::Vec2 at, eng::Node* parent, int 
     return s;
 }
 
+// A clipping node in `parent` letting through where its stencil picture, placed at `at`, is more
+// opaque than `threshold`.
+eng::ClippingNode* clipTo(const std::string& stencilPicture, eng::Vec2 at, float threshold,
+                          eng::Node* parent) {
+    auto* stencil = Sprite::create(stencilPicture);
+    stencil->setPosition(at);
+    auto* clip = eng::ClippingNode::create(stencil);
+    clip->setAlphaThreshold(threshold);
+    parent->addChild(clip);
+    return clip;
+}
+
 }  // namespace
 
 class RenderTest : public DisplayTest {};
@@ -228,6 +240,31 @@ TEST_F(RenderTest, Render_FadeIsBlackAtItsMiddle) {
     EXPECT_TRUE(three.g > 60 && three.g < 200 && three.r < 10) << "brightening green " << three;
     frames(20);
     EXPECT_TRUE(near(pixel(500, 300), kGreen));
+}
+
+// The draw states built ahead in the first frames after a screen is up leave nothing of their own
+// on the screen: every one of those frames shows the same clipped and added-up pictures, to the
+// bottom-left pixel where the states are drawn.
+TEST_F(RenderTest, Render_FramesWhileDrawStatesAreBuiltAheadShowOnlyTheScene) {
+    for (const bool gles : {false, true}) {
+        openWindow(640, {}, gles);
+        const std::string hole = disc("hole", kRed, 128);
+        const std::string green = solid("green", kGreen, 400, 400), red = solid("red", kRed, 64, 64);
+        auto* scene = runScene();
+        scene->addChild(eng::LayerColor::create(eng::Color4B{0, 0, 255, 255}));
+        sprite(green, {300, 300}, clipTo(hole, {300, 300}, 0.05f, scene));
+        sprite(red, {700, 300}, scene)->setAdditive(true);
+        const eng::Vec2 points[] = {{0.5f, 0.5f}, {300, 300}, {240, 240}, {150, 300}, {700, 300}};
+        const Rgb expected[] = {{0, 0, 255}, kGreen, {0, 0, 255}, {0, 0, 255}, {255, 0, 255}};
+        for (int f = 0; f < 8; ++f) {
+            frame();
+            for (std::size_t i = 0; i < std::size(points); ++i) {
+                EXPECT_TRUE(near(pixel(points[i].x, points[i].y), expected[i]))
+                    << (gles ? "ES 2, " : "GL, ") << "frame " << f << " at " << points[i].x << ", "
+                    << points[i].y << ": " << pixel(points[i].x, points[i].y);
+            }
+        }
+    }
 }
 
 TEST_F(RenderTest, Render_ParticlesAddUp) {

@@ -270,8 +270,66 @@ bool GlRenderer::init() {
     }
     particleDot_ = upload(dot.data(), 32, 32);
     vertices_.reserve(4096 * 4);
+    warmUp(WarmState::Plain);
+    warmed_ = WarmState::Additive;
     ready_ = true;
     return true;
+}
+
+void GlRenderer::warmUp(WarmState state) {
+    // One pixel's transparent quad through the frame's own path, so that the GL sees exactly the
+    // state a frame sets; the frame that follows clears what it leaves.
+    const Vec2 corners[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
+    const unsigned char transparent[4] = {0, 0, 0, 0};
+    auto quad = [&](Blend blend) {
+        pushQuad(BatchKey{white_.where.texture, blend, -1.f}, white_.where, corners, 0.f, 0.f, 1.f, 1.f,
+                 transparent);
+    };
+    // A clipping node at the top level: its mask drawn, then what it clips.
+    Command mask;
+    mask.op = Command::Op::StencilWrite;
+    mask.bit = 1;
+    Command clipped;
+    clipped.op = Command::Op::StencilTest;
+    clipped.ref = 1;
+    clipped.mask = 1;
+    Command unclipped;
+    unclipped.op = Command::Op::StencilOff;
+    vertices_.clear();
+    commands_.clear();
+    haveBatch_ = false;
+    switch (state) {
+        case WarmState::Plain:
+            quad(Blend::Alpha);
+            break;
+        case WarmState::Additive:
+            quad(Blend::Additive);
+            break;
+        case WarmState::ClipMask:
+            record(mask);
+            quad(Blend::Alpha);
+            record(unclipped);
+            break;
+        case WarmState::Clipped:
+        case WarmState::ClippedAdditive:
+            record(mask);
+            record(clipped);
+            quad(state == WarmState::Clipped ? Blend::Alpha : Blend::Additive);
+            record(unclipped);
+            break;
+        case WarmState::Done:
+            return;
+    }
+    submit();
+    vertices_.clear();
+    commands_.clear();
+    haveBatch_ = false;
+    drawCalls_ = 0;
+    quads_ = 0;
+}
+
+void GlRenderer::uploadPreloaded() {
+    finishPreload();
 }
 
 void GlRenderer::contextLost() {
@@ -734,12 +792,18 @@ void GlRenderer::finishPreload() {
 
 void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
     if (!ready_) return;
+    auto* director = Director::getInstance();
+    // Once a screen is up, the other draw states are built one per frame (a frame that switches
+    // screens has enough to do), before the screens that draw with them come.
+    if (warmed_ != WarmState::Done && lastScene_ && scene == lastScene_ && !director->getPendingScene()) {
+        warmUp(warmed_);
+        warmed_ = static_cast<WarmState>(static_cast<int>(warmed_) + 1);
+    }
     drawCalls_ = 0;
     quads_ = 0;
     retireReleased(kRetireBytesPerFrame);
     // The next scene's pictures start decoding as soon as it exists (built for a hand-over, or coming
     // in through a fade), and are all on the GPU before its first frame.
-    auto* director = Director::getInstance();
     Scene* next = director->getPendingScene() ? director->getPendingScene() : director->getRunningScene();
     if (next && next != lastScene_ && next != scene && (!preload_ || preload_->scene != next))
         beginPreload(next);

@@ -40,6 +40,9 @@ public:
     // Before init, with no GL context yet: starts decoding every picture `scene` can draw, so that
     // the first screen's pictures decode while the window and its context are being made.
     void preloadBeforeInit(Scene* scene) { beginPreload(scene); }
+    // After init: waits for the pictures being decoded and hands them all to GL now, so that the
+    // first screen's first frame only draws.
+    void uploadPreloaded();
     // Before init: off, every picture gets a texture of its own and a draw call samples one texture.
     void setPacking(bool on) {
         atlas_.setPacking(on);
@@ -153,6 +156,11 @@ private:
     void record(const Command& command);
     // Uploads the frame's quads and carries out its commands.
     void submit();
+    // A software GL builds machine code for a draw state when it is first drawn with (milliseconds
+    // with its shader cache, a hundred without): each state the game draws with is drawn once
+    // ahead, a plain frame's at init, while nothing is on the screen yet, the others after it.
+    enum class WarmState { Plain, Additive, ClipMask, Clipped, ClippedAdditive, Done };
+    void warmUp(WarmState state);
     void drawHitBoxes();
     const GlPicture& textureFor(class Texture* texture);
     // Decodes and uploads the texture's file, falling back to its placeholder; none when neither can
@@ -191,6 +199,7 @@ private:
     std::unique_ptr<Preload> preload_;
     std::set<std::string> lateReported_;
     bool ready_ = false;
+    WarmState warmed_ = WarmState::Plain;  // the next draw state to build ahead
     bool showHitBoxes_ = false;
     struct HitBox {
         Transform parentWorld;

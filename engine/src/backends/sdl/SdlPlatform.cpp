@@ -296,6 +296,7 @@ bool SdlPlatform::launch(Application& app) {
     if (RenderView* view = director->getOpenGLView(); view && !impl_->window) {
         if (Scene* first = director->getRunningScene()) makeRenderer().preloadBeforeInit(first);
         if (!openWindow(view->getName())) return false;
+        impl_->renderer->uploadPreloaded();
     }
     if (!impl_->window) {
         reportError("the game asked for no window: nothing can be shown");
