@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Picture.h"
+
 namespace eng {
 
 // Where a picture lies on the GPU: its GL texture and its rectangle there, in texture coordinates.
@@ -59,8 +61,9 @@ public:
     struct SetPage {
         int width = 0, height = 0;
         // Null until `allocate`. Zeroed by calloc, which costs nothing for a page large enough to be
-        // mapped fresh: only the rows a picture is copied onto are ever touched.
-        std::unique_ptr<std::uint8_t[], void (*)(void*)> pixels{nullptr, &std::free};
+        // mapped fresh: only the rows a picture is copied onto are ever touched. Counted as pixel
+        // memory, as decoding is.
+        std::unique_ptr<std::uint8_t[], void (*)(void*)> pixels{nullptr, &freePixelMemory};
         std::size_t bytes() const {
             return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
         }
@@ -122,6 +125,8 @@ void deleteGlTexture(unsigned id);
 // Bytes of pixels held in GL textures now, pages and textures of their own: what the GL driver
 // holds for the game.
 std::size_t glTextureBytes();
+// Textures deleted so far (a software GL frees their pixels only once it no longer draws with them).
+std::size_t glTexturesDeleted();
 // The GL context is gone with every texture in it: none is counted any more.
 void forgetGlTextureBytes();
 
