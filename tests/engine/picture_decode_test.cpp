@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Picture.h"
 #include "../support/PictureFiles.h"
+#include "engine/Picture.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
@@ -84,7 +84,8 @@ Bytes header(const Scanlines& s) {
 
 // A PNG of the scanlines, its compressed data cut into `dataChunks` IDAT chunks, with `extra`
 // chunks (type and data) placed before the first.
-Bytes pngOf(const Scanlines& s, int dataChunks = 1, const std::vector<std::pair<const char*, Bytes>>& extra = {}) {
+Bytes pngOf(const Scanlines& s, int dataChunks = 1,
+            const std::vector<std::pair<const char*, Bytes>>& extra = {}) {
     int length = 0;
     unsigned char* z = stbi_zlib_compress(const_cast<unsigned char*>(s.rows.data()),
                                           static_cast<int>(s.rows.size()), &length, 8);
@@ -95,7 +96,8 @@ Bytes pngOf(const Scanlines& s, int dataChunks = 1, const std::vector<std::pair<
     for (const auto& [type, data] : extra) picture_files::chunk(b, type, data);
     const std::size_t piece = compressed.size() / static_cast<std::size_t>(dataChunks) + 1;
     for (std::size_t at = 0; at < compressed.size(); at += piece) {
-        const auto end = compressed.begin() + static_cast<std::ptrdiff_t>(std::min(compressed.size(), at + piece));
+        const auto end =
+            compressed.begin() + static_cast<std::ptrdiff_t>(std::min(compressed.size(), at + piece));
         picture_files::chunk(b, "IDAT", Bytes(compressed.begin() + static_cast<std::ptrdiff_t>(at), end));
     }
     picture_files::chunk(b, "IEND", {});
@@ -121,7 +123,8 @@ TEST_F(PictureDecodeTest, EveryKindOfPng_DecodesAsTheGeneralDecoderDecodesIt) {
     badFilter.rows[3 * (9 * 4 + 1)] = 5;  // no such filter
     Scanlines longer = scanlines(9, 6, 6, -1);
     const Bytes extraRow(9 * 4 + 1, 0);
-    longer.rows.insert(longer.rows.end(), extraRow.begin(), extraRow.end());  // a row more than the header states
+    longer.rows.insert(longer.rows.end(), extraRow.begin(),
+                       extraRow.end());  // a row more than the header states
     Scanlines shorter = scanlines(9, 6, 6, -1);
     shorter.rows.erase(shorter.rows.end() - 10, shorter.rows.end());
     const std::vector<Case> cases = {
@@ -148,8 +151,8 @@ TEST_F(PictureDecodeTest, EveryKindOfPng_DecodesAsTheGeneralDecoderDecodesIt) {
         const fs::path file = dir / "picture.png";
         picture_files::write(file, c.bytes);
         int w = 0, h = 0, channels = 0;
-        stbi_uc* expected = stbi_load_from_memory(c.bytes.data(), static_cast<int>(c.bytes.size()), &w, &h,
-                                                  &channels, 4);
+        stbi_uc* expected =
+            stbi_load_from_memory(c.bytes.data(), static_cast<int>(c.bytes.size()), &w, &h, &channels, 4);
         const eng::DecodedPicture decoded = eng::decodePictureFile(file);
         ASSERT_EQ(decoded.rgba != nullptr, expected != nullptr) << decoded.problem;
         if (!expected) {
