@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -11,11 +12,60 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+#define STBI_MALLOC(bytes) eng::allocatePixelMemory(bytes)
+#define STBI_REALLOC(block, bytes) eng::reallocatePixelMemory(block, bytes)
+#define STBI_FREE(block) eng::freePixelMemory(block)
 // stb_image refuses anything larger too, whatever a header it is handed claims.
 #define STBI_MAX_DIMENSIONS 4096
 #include <stb_image.h>
 
+#include <atomic>
+
 namespace eng {
+
+namespace {
+
+// Each block of pixel memory starts with its size, so that it is counted off when freed.
+constexpr std::size_t kBlockHeader = 16;  // keeps the block as aligned as malloc's own
+std::atomic<std::size_t> gPixelMemory{0};
+
+}  // namespace
+
+void* allocatePixelMemory(std::size_t bytes, bool zeroed) {
+    if (bytes > SIZE_MAX - kBlockHeader) return nullptr;
+    void* base = zeroed ? std::calloc(bytes + kBlockHeader, 1) : std::malloc(bytes + kBlockHeader);
+    if (!base) return nullptr;
+    std::memcpy(base, &bytes, sizeof bytes);
+    gPixelMemory.fetch_add(bytes, std::memory_order_relaxed);
+    return static_cast<unsigned char*>(base) + kBlockHeader;
+}
+
+void* reallocatePixelMemory(void* block, std::size_t bytes) {
+    if (!block) return allocatePixelMemory(bytes);
+    if (bytes > SIZE_MAX - kBlockHeader) return nullptr;
+    void* base = static_cast<unsigned char*>(block) - kBlockHeader;
+    std::size_t before = 0;
+    std::memcpy(&before, base, sizeof before);
+    void* moved = std::realloc(base, bytes + kBlockHeader);
+    if (!moved) return nullptr;  // the old block stands, still counted
+    std::memcpy(moved, &bytes, sizeof bytes);
+    gPixelMemory.fetch_add(bytes, std::memory_order_relaxed);
+    gPixelMemory.fetch_sub(before, std::memory_order_relaxed);
+    return static_cast<unsigned char*>(moved) + kBlockHeader;
+}
+
+void freePixelMemory(void* block) {
+    if (!block) return;
+    void* base = static_cast<unsigned char*>(block) - kBlockHeader;
+    std::size_t bytes = 0;
+    std::memcpy(&bytes, base, sizeof bytes);
+    gPixelMemory.fetch_sub(bytes, std::memory_order_relaxed);
+    std::free(base);
+}
+
+std::size_t pixelMemoryInUse() {
+    return gPixelMemory.load(std::memory_order_relaxed);
+}
 
 namespace {
 
@@ -131,11 +181,12 @@ template <typename T>
 class Scratch {
 public:
     // At least `n` elements, uninitialised: every caller overwrites what it uses.
+    // Null when there is no memory for it.
     T* get(std::size_t n) {
         if (n > capacity_) {
-            data_.reset();          // the old one goes first: never both at once
-            data_.reset(new T[n]);  // left uninitialised, unlike make_unique
-            capacity_ = n;
+            data_.reset();  // the old one goes first: never both at once
+            data_.reset(static_cast<T*>(allocatePixelMemory(n * sizeof(T))));
+            capacity_ = data_ ? n : 0;
         }
         return data_.get();
     }
@@ -147,7 +198,7 @@ public:
     }
 
 private:
-    std::unique_ptr<T[]> data_;
+    std::unique_ptr<T[], void (*)(void*)> data_{nullptr, &freePixelMemory};
     std::size_t capacity_ = 0;
 };
 
@@ -179,6 +230,7 @@ FileBytes readWholeFile(const std::filesystem::path& file, Scratch<unsigned char
     if (ec || size > kMaxFileBytes) return {};
     std::ifstream in(file, std::ios::binary);
     unsigned char* data = buffer.get(std::max<std::size_t>(1, static_cast<std::size_t>(size)));
+    if (!data) return {};
     in.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(size));
     if (in.gcount() != static_cast<std::streamsize>(size)) return {};
     return {data, static_cast<std::size_t>(size)};
@@ -241,62 +293,179 @@ std::uint64_t pngRawBytes(std::uint32_t width, std::uint32_t height, int depth, 
     return total;
 }
 
-// Walks the chunks (each whole, its checksum right), then inflates the image data into a buffer
-// one byte larger than the header allows: the data must fill it to exactly the header's size.
-std::string pngDataProblem(FileBytes bytes, ThreadBuffers& buffers) {
-    const std::string damaged = "its data is truncated or damaged";
-    std::size_t at = 8;
-    // The image data's chunks, in order; joined only when there are several.
+// What the chunk walk finds in a PNG: its header's fields and where its image data lies.
+struct PngLayout {
+    std::uint32_t width = 0, height = 0;
+    int depth = 0, colourType = 0;
+    bool interlaced = false;
+    std::uint64_t raw = 0;  // bytes of filtered scanlines the image data inflates to
     const unsigned char* firstData = nullptr;
     std::size_t compressedSize = 0;
     int dataChunks = 0;
-    std::uint64_t raw = 0;
+    bool otherCritical = false;  // a critical chunk besides the first IHDR, IDAT and IEND
+};
+
+enum class PngWalk { Whole, Damaged, BadHeader };
+
+// Walks the chunks up to IEND, each whole (and its checksum right when `checkSums`).
+PngWalk walkPngChunks(FileBytes bytes, bool checkSums, PngLayout& png) {
+    std::size_t at = 8;
     bool sawHeader = false;
     while (true) {
-        if (bytes.size - at < 12) return damaged;
+        if (bytes.size - at < 12) return PngWalk::Damaged;
         const std::uint32_t length = be32(&bytes.data[at]);
-        if (length > bytes.size - at - 12) return damaged;
+        if (length > bytes.size - at - 12) return PngWalk::Damaged;
         const unsigned char* type = &bytes.data[at + 4];
         const unsigned char* data = type + 4;
-        if (crc32(type, length + 4) != be32(data + length)) return damaged;
+        if (checkSums && crc32(type, length + 4) != be32(data + length)) return PngWalk::Damaged;
         const std::string_view name(reinterpret_cast<const char*>(type), 4);
         if (!sawHeader) {
-            if (name != "IHDR" || length != 13) return damaged;
+            if (name != "IHDR" || length != 13) return PngWalk::Damaged;
             sawHeader = true;
-            raw = pngRawBytes(be32(data), be32(data + 4), data[8], data[9], data[12] == 1);
-            if (raw == 0 || data[10] != 0 || data[11] != 0 || data[12] > 1) return "its header is damaged";
+            png.width = be32(data);
+            png.height = be32(data + 4);
+            png.depth = data[8];
+            png.colourType = data[9];
+            png.interlaced = data[12] == 1;
+            png.raw = pngRawBytes(png.width, png.height, png.depth, png.colourType, png.interlaced);
+            if (png.raw == 0 || data[10] != 0 || data[11] != 0 || data[12] > 1) return PngWalk::BadHeader;
         } else if (name == "IDAT") {
-            if (dataChunks++ == 0) firstData = data;
-            compressedSize += length;
+            if (png.dataChunks++ == 0) png.firstData = data;
+            png.compressedSize += length;
         } else if (name == "IEND") {
-            break;
+            return PngWalk::Whole;
+        } else if ((type[0] & 0x20) == 0) {
+            png.otherCritical = true;
         }
         at += std::size_t(length) + 12;
     }
-    if (compressedSize == 0) return damaged;
-    const unsigned char* compressed = firstData;
-    if (dataChunks > 1) {
-        unsigned char* joined = buffers.compressed.get(compressedSize);
-        std::size_t filled = 0;
-        for (at = 8; filled < compressedSize;) {
-            const std::uint32_t length = be32(&bytes.data[at]);
-            if (std::memcmp(&bytes.data[at + 4], "IDAT", 4) == 0) {
-                std::memcpy(joined + filled, &bytes.data[at + 8], length);
-                filled += length;
-            }
-            at += std::size_t(length) + 12;
+}
+
+// The image data in one piece: the chunk itself, or the chunks joined in `buffer`.
+const unsigned char* pngImageData(FileBytes bytes, const PngLayout& png, Scratch<unsigned char>& buffer) {
+    if (png.dataChunks <= 1) return png.firstData;
+    unsigned char* joined = buffer.get(png.compressedSize);
+    if (!joined) return nullptr;
+    std::size_t filled = 0;
+    for (std::size_t at = 8; filled < png.compressedSize;) {
+        const std::uint32_t length = be32(&bytes.data[at]);
+        if (std::memcmp(&bytes.data[at + 4], "IDAT", 4) == 0) {
+            std::memcpy(joined + filled, &bytes.data[at + 8], length);
+            filled += length;
         }
-        compressed = joined;
+        at += std::size_t(length) + 12;
     }
+    return joined;
+}
+
+// Inflates the image data into `out`, one byte larger than the header allows: the data must fill it
+// to exactly the header's size. Returns the bytes inflated, or -1.
+int inflatePngData(FileBytes bytes, const PngLayout& png, ThreadBuffers& buffers, unsigned char* out) {
     // Within the limits `raw` is well below 2 GB, as the inflater's sizes need.
-    const std::size_t outSize = static_cast<std::size_t>(raw) + 1;
-    const int inflated =
-        stbi_zlib_decode_buffer(buffers.inflated.get(outSize), static_cast<int>(outSize),
-                                reinterpret_cast<const char*>(compressed), static_cast<int>(compressedSize));
+    const unsigned char* compressed = pngImageData(bytes, png, buffers.compressed);
+    if (!compressed || !out) return -1;
+    return stbi_zlib_decode_buffer(reinterpret_cast<char*>(out), static_cast<int>(png.raw + 1),
+                                   reinterpret_cast<const char*>(compressed),
+                                   static_cast<int>(png.compressedSize));
+}
+
+// Checks the chunks (each whole, its checksum right), then that the image data inflates to exactly
+// the header's size.
+std::string pngDataProblem(FileBytes bytes, ThreadBuffers& buffers) {
+    const std::string damaged = "its data is truncated or damaged";
+    PngLayout png;
+    switch (walkPngChunks(bytes, true, png)) {
+        case PngWalk::Damaged:
+            return damaged;
+        case PngWalk::BadHeader:
+            return "its header is damaged";
+        case PngWalk::Whole:
+            break;
+    }
+    if (png.compressedSize == 0) return damaged;
+    auto* out = reinterpret_cast<unsigned char*>(buffers.inflated.get(png.raw + 1));
+    if (!out) return "there is no memory to check it";
+    const int inflated = inflatePngData(bytes, png, buffers, out);
     if (inflated < 0) return "its data is damaged or holds more pixels than its header states";
-    if (static_cast<std::uint64_t>(inflated) != raw)
+    if (static_cast<std::uint64_t>(inflated) != png.raw)
         return "its data is truncated (fewer pixels than its header states)";
     return {};
+}
+
+unsigned char paeth(int left, int up, int upLeft) {
+    const int p = left + up - upLeft;
+    const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+    if (pa <= pb && pa <= pc) return static_cast<unsigned char>(left);
+    if (pb <= pc) return static_cast<unsigned char>(up);
+    return static_cast<unsigned char>(upLeft);
+}
+
+// Undoes the PNG row filters of 8-bit RGBA scanlines in place: `data` holds `height` rows of a
+// filter byte and `rowBytes` bytes, and ends holding the bare rows from its start. Each row lands
+// before where it was read from, so what is still to be read is never overwritten. False for an
+// unknown filter.
+bool unfilterRgbaInPlace(unsigned char* data, std::size_t rowBytes, std::uint32_t height) {
+    constexpr std::size_t kPixel = 4;
+    for (std::size_t y = 0; y < height; ++y) {
+        const unsigned char filter = data[y * (rowBytes + 1)];
+        const unsigned char* in = data + y * (rowBytes + 1) + 1;
+        unsigned char* row = data + y * rowBytes;
+        const unsigned char* up = y > 0 ? row - rowBytes : nullptr;
+        switch (filter) {
+            case 0:  // none
+                std::memmove(row, in, rowBytes);
+                break;
+            case 1:  // the pixel to the left
+                for (std::size_t i = 0; i < rowBytes; ++i)
+                    row[i] = static_cast<unsigned char>(in[i] + (i >= kPixel ? row[i - kPixel] : 0));
+                break;
+            case 2:  // the pixel above
+                for (std::size_t i = 0; i < rowBytes; ++i)
+                    row[i] = static_cast<unsigned char>(in[i] + (up ? up[i] : 0));
+                break;
+            case 3:  // the mean of left and above
+                for (std::size_t i = 0; i < rowBytes; ++i) {
+                    const int left = i >= kPixel ? row[i - kPixel] : 0, above = up ? up[i] : 0;
+                    row[i] = static_cast<unsigned char>(in[i] + ((left + above) >> 1));
+                }
+                break;
+            case 4:  // the nearest of left, above and above-left
+                for (std::size_t i = 0; i < rowBytes; ++i) {
+                    const int left = i >= kPixel ? row[i - kPixel] : 0, above = up ? up[i] : 0;
+                    const int aboveLeft = up && i >= kPixel ? up[i - kPixel] : 0;
+                    row[i] = static_cast<unsigned char>(in[i] + paeth(left, above, aboveLeft));
+                }
+                break;
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
+// 8-bit RGBA without interlacing, as nearly every picture of the game is: the image data inflates
+// straight into the buffer that becomes the pixels and is unfiltered there, so a decode holds one
+// picture-sized buffer, not the general decoder's two. False for any other kind of PNG or anything
+// out of the ordinary: the general decoder then decides, as it always did.
+bool decodePlainRgbaPng(FileBytes bytes, ThreadBuffers& buffers, DecodedPicture& picture) {
+    PngLayout png;
+    if (walkPngChunks(bytes, false, png) != PngWalk::Whole) return false;
+    if (png.depth != 8 || png.colourType != 6 || png.interlaced || png.otherCritical ||
+        png.compressedSize == 0)
+        return false;
+    std::unique_ptr<std::uint8_t[], void (*)(void*)> pixels{
+        static_cast<std::uint8_t*>(allocatePixelMemory(static_cast<std::size_t>(png.raw) + 1)),
+        &freePixelMemory};
+    if (!pixels) return false;
+    const int inflated = inflatePngData(bytes, png, buffers, pixels.get());
+    const std::size_t rowBytes = static_cast<std::size_t>(png.width) * 4;
+    if (inflated < 0 || static_cast<std::uint64_t>(inflated) != png.raw ||
+        !unfilterRgbaInPlace(pixels.get(), rowBytes, png.height))
+        return false;
+    picture.width = static_cast<int>(png.width);
+    picture.height = static_cast<int>(png.height);
+    picture.rgba = std::move(pixels);
+    return true;
 }
 
 std::string jpegDataProblem(FileBytes bytes) {
@@ -344,6 +513,10 @@ DecodedPicture decodePictureFile(const std::filesystem::path& file) {
     const FileBytes bytes = readWholeFile(file, buffers.file);
     if (!bytes.data) {
         picture.problem = "the file cannot be read";
+        buffers.trim();
+        return picture;
+    }
+    if (bytes.size >= 8 && bytes.data[0] == 0x89 && decodePlainRgbaPng(bytes, buffers, picture)) {
         buffers.trim();
         return picture;
     }

@@ -40,11 +40,20 @@ PictureCheck inspectPictureFile(const std::filesystem::path& file);
 // PNG or JPEG header. Says nothing about the limits or the data.
 std::optional<Size> readPictureHeaderSize(const std::filesystem::path& file);
 
+// Memory for pixels on their way to the GPU (decoding, decoded pictures, composed pages), counted
+// so that the game's pictures can be told apart from what the GL driver keeps. Allocated here, a
+// block is freed with `freePixelMemory`; null when there is no memory.
+void* allocatePixelMemory(std::size_t bytes, bool zeroed = false);
+void* reallocatePixelMemory(void* block, std::size_t bytes);
+void freePixelMemory(void* block);
+// Bytes allocated by the above and not freed yet, over all threads.
+std::size_t pixelMemoryInUse();
+
 // Decoded RGBA pixels, rows from the top.
 struct DecodedPicture {
     int width = 0;
     int height = 0;
-    std::unique_ptr<std::uint8_t[], void (*)(void*)> rgba{nullptr, &std::free};
+    std::unique_ptr<std::uint8_t[], void (*)(void*)> rgba{nullptr, &freePixelMemory};
     std::string problem;  // set when decoding failed
 };
 

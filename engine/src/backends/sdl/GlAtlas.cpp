@@ -35,7 +35,10 @@ void countTextureBytes(unsigned id, int width, int height) {
     gTextureBytesTotal += bytes;
 }
 
+std::size_t gTexturesDeleted = 0;
+
 void forgetTextureBytes(unsigned id) {
+    ++gTexturesDeleted;
     if (auto it = gTextureBytes.find(id); it != gTextureBytes.end()) {
         gTextureBytesTotal -= it->second;
         gTextureBytes.erase(it);
@@ -95,6 +98,10 @@ std::size_t glTextureBytes() {
 
 std::size_t glUploadedBytes() {
     return gUploadedBytes;
+}
+
+std::size_t glTexturesDeleted() {
+    return gTexturesDeleted;
 }
 
 void forgetGlTextureBytes() {
@@ -204,7 +211,7 @@ std::vector<GlAtlas::SetPage> GlAtlas::layOut(std::vector<SetItem>& items, int s
 }
 
 bool GlAtlas::SetPage::allocate() {
-    pixels.reset(static_cast<std::uint8_t*>(std::calloc(bytes(), 1)));
+    pixels.reset(static_cast<std::uint8_t*>(allocatePixelMemory(bytes(), true)));
     return pixels != nullptr;
 }
 

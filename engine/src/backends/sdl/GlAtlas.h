@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Picture.h"
+
 namespace eng {
 
 // Where a picture lies on the GPU: its GL texture and its rectangle there, in texture coordinates.
@@ -65,8 +67,9 @@ public:
     struct SetPage {
         int width = 0, height = 0;
         // Null until `allocate`. Zeroed by calloc, which costs nothing for a page large enough to be
-        // mapped fresh: only the rows a picture is copied onto are ever touched.
-        std::unique_ptr<std::uint8_t[], void (*)(void*)> pixels{nullptr, &std::free};
+        // mapped fresh: only the rows a picture is copied onto are ever touched. Counted as pixel
+        // memory, as decoding is.
+        std::unique_ptr<std::uint8_t[], void (*)(void*)> pixels{nullptr, &freePixelMemory};
         std::size_t bytes() const {
             return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
         }
@@ -150,6 +153,8 @@ std::size_t glTextureBytes();
 // Bytes of pixels handed to GL since the start, by every upload: what a frame sent is the
 // difference.
 std::size_t glUploadedBytes();
+// Textures deleted so far (a software GL frees their pixels only once it no longer draws with them).
+std::size_t glTexturesDeleted();
 // The GL context is gone with every texture in it: none is counted any more.
 void forgetGlTextureBytes();
 

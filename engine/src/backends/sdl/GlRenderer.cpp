@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <set>
@@ -131,6 +132,27 @@ std::size_t GlRenderer::textureBytes() {
 
 std::size_t GlRenderer::uploadedBytes() {
     return glUploadedBytes();
+}
+
+DriverHeap& GlRenderer::driverHeap() {
+    static DriverHeap heap;
+    return heap;
+}
+
+std::int64_t DriverHeap::read() {
+    if (!probe_) return 0;
+    const double start = threadCpuMs();
+    const std::int64_t level = static_cast<std::int64_t>(probe_()) -
+                               static_cast<std::int64_t>(pixelMemoryInUse()) -
+                               static_cast<std::int64_t>(glTextureBytes());
+    probeCpuMs_ += threadCpuMs() - start;
+    return level;
+}
+
+double DriverHeap::threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 GlRenderer::GlRenderer(std::filesystem::path placeholderRoot) : placeholderRoot_(std::move(placeholderRoot)) {
@@ -836,7 +858,7 @@ void GlRenderer::drawFrame(Scene* scene, float fadeBlack) {
         pushQuad(BatchKey{white_.where.texture, Blend::Alpha, -1.f}, white_.where, corners, 0.f, 0.f, 1.f,
                  1.f, black);
     }
-    submit();
+    driverHeap().across([&] { submit(); });
 }
 
 void GlRenderer::drawHitBoxes() {

@@ -11,6 +11,7 @@
 // placeholder, else a checker pattern (reported once per path). A picture first asked for later
 // is loaded when drawn (reported once in debug builds).
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -30,6 +31,58 @@ class ClippingRectangleNode;
 class ParticleSystem;
 class ProgressTimer;
 class Sprite;
+
+// The heap the GL driver keeps for itself (framebuffers, compiled shaders, its compiler), which
+// only the driver can free: what the heap in use grows by across calls into SDL and GL that
+// allocate nothing of the game's, less the pictures handed to GL (counted apart) and less pixel
+// memory (decoding may go on meanwhile on other threads). Counted only once a probe is set.
+class DriverHeap {
+public:
+    using Probe = std::size_t (*)();
+    void setProbe(Probe heapInUse) { probe_ = heapInUse; }
+    bool counting() const { return probe_ != nullptr; }
+    // The heap before the calls (`begin`) and the growth counted after them (`end`).
+    std::int64_t begin() { return read(); }
+    void end(std::int64_t before) {
+        if (!probe_) return;
+        const std::int64_t grown = read() - before;
+        // A texture deleted lately is freed by the driver when it next lets go of what it drew
+        // with, inside a later call: such calls are not counted, their change being no growth of
+        // the driver's own. What they hide (a shader built then) is left to the game's count.
+        if (const std::size_t deleted = glTexturesDeleted(); deleted != deletedSeen_) {
+            deletedSeen_ = deleted;
+            uncounted_ = kUncountedAfterDelete;
+        }
+        if (uncounted_ > 0) {
+            --uncounted_;
+            return;
+        }
+        bytes_ += grown;
+    }
+    template <typename Calls>
+    void across(Calls&& calls) {
+        const std::int64_t before = begin();
+        calls();
+        end(before);
+    }
+    // Game bytes allocated inside a counted call, handed back.
+    void notDriver(std::size_t bytes) { bytes_ -= static_cast<std::int64_t>(bytes); }
+    std::int64_t bytes() const { return bytes_; }
+    // CPU time this thread spent reading the heap: the frame figures leave it out.
+    double probeCpuMs() const { return probeCpuMs_; }
+
+private:
+    std::int64_t read();  // 0 with no probe
+    static double threadCpuMs();
+    // The calls after a deletion left uncounted: the rest of that frame's and the next frame's
+    // (a draw submission and a buffer swap each).
+    static constexpr int kUncountedAfterDelete = 4;
+    Probe probe_ = nullptr;
+    std::int64_t bytes_ = 0;
+    std::size_t deletedSeen_ = 0;
+    int uncounted_ = 0;
+    double probeCpuMs_ = 0.0;
+};
 
 class GlRenderer : public Renderer {
 public:
@@ -69,6 +122,10 @@ public:
     // rest waits for the next frame (a large texture goes in bands of rows), or for the scene's
     // first frame, which takes all that is left.
     static constexpr std::size_t kUploadBytesPerFrame = 4u << 20;
+    // The GL driver's own heap, as far as it is counted.
+    static DriverHeap& driverHeap();
+    // Bytes of the renderer's own buffers made by init (the driver's count leaves them out).
+    std::size_t ownBufferBytes() const { return vertices_.capacity() * sizeof(Vertex); }
 
     int drawCalls() const { return drawCalls_; }
     // Shared textures holding the packed pictures.

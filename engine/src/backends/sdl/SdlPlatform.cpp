@@ -90,6 +90,13 @@ double wallMs() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+#ifdef __GLIBC__
+std::size_t heapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+#endif
+
 // The program's start, near enough: libraries are initialised before `main`.
 const double gProgramStartMs = wallMs();
 
@@ -277,6 +284,9 @@ bool SdlPlatform::launch(Application& app) {
     setSettingsStore(std::make_unique<SettingsStore>(settingsFile));
     setHostShell(std::make_unique<PrintingHostShell>());
 
+#ifdef __GLIBC__
+    if (options_.measure) GlRenderer::driverHeap().setProbe(&heapInUse);
+#endif
     app.initGLContextAttrs();
     impl_->attributes = Application::getSurfaceAttributes();
     director->setRenderViewFactory([this](const std::string& name) -> std::unique_ptr<RenderView> {
@@ -326,6 +336,8 @@ bool SdlPlatform::openWindow(const std::string& name) {
         return false;
     }
     if (!impl_->window) {
+        DriverHeap& driver = GlRenderer::driverHeap();
+        const std::int64_t beforeWindow = driver.begin();
         if (!impl_->app) impl_->attributes = Application::getSurfaceAttributes();
         const SurfaceAttributes& a = impl_->attributes;
         // What the game asks for first; then without destination alpha and with a smaller depth
@@ -379,6 +391,8 @@ bool SdlPlatform::openWindow(const std::string& name) {
                 ", stencil " + std::to_string(stencil) + "; " +
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         if (!makeRenderer().init()) return false;
+        driver.end(beforeWindow);
+        driver.notDriver(impl_->renderer->ownBufferBytes());
         Director::getInstance()->setRenderer(impl_->renderer.get());
     } else {
         SDL_SetWindowTitle(impl_->window, name.c_str());
@@ -530,9 +544,11 @@ bool SdlPlatform::step() {
     impl_->renderer->setFramebufferSize(w, h);
 
     Scene* before = impl_->renderer->lastScene();
+    DriverHeap& driver = GlRenderer::driverHeap();
+    const double probeMs0 = driver.probeCpuMs();
     const double cpu0 = threadCpuMs(), wall0 = wallMs();
     director->mainLoop(director->getAnimationInterval());
-    const double cpuMs = threadCpuMs() - cpu0, frameMs = wallMs() - wall0;
+    const double cpuMs = threadCpuMs() - cpu0 - (driver.probeCpuMs() - probeMs0), frameMs = wallMs() - wall0;
 
     if (options_.measure) {
         stats_.frames++;
@@ -575,6 +591,12 @@ bool SdlPlatform::step() {
         stats_.peakHeapBytes = std::max(stats_.peakHeapBytes, inUse);
         stats_.peakOwnHeapBytes =
             std::max(stats_.peakOwnHeapBytes, inUse - std::min(inUse, GlRenderer::textureBytes()));
+        stats_.peakDriverHeapBytes = std::max(stats_.peakDriverHeapBytes, driver.bytes());
+        stats_.peakGameHeapBytes =
+            std::max(stats_.peakGameHeapBytes, static_cast<std::int64_t>(inUse) -
+                                                   static_cast<std::int64_t>(GlRenderer::textureBytes()) -
+                                                   driver.bytes());
+        stats_.peakPixelBytes = std::max(stats_.peakPixelBytes, pixelMemoryInUse());
 #endif
     }
 
@@ -619,11 +641,13 @@ bool SdlPlatform::step() {
             impl_->shotFailed = true;
         }
     }
-    SDL_GL_SwapWindow(impl_->window);
-    if (options_.measure && stats_.startupMs < 0.0) {
-        glFinish();  // the first frame is on the screen, not only queued
-        stats_.startupMs = wallMs() - gProgramStartMs;
-    }
+    driver.across([&] {
+        SDL_GL_SwapWindow(impl_->window);
+        if (options_.measure && stats_.startupMs < 0.0) {
+            glFinish();  // the first frame is on the screen, not only queued
+            stats_.startupMs = wallMs() - gProgramStartMs;
+        }
+    });
     if (options_.firstFrameShown) std::exchange(options_.firstFrameShown, nullptr)();
     if (afterFrame_) afterFrame_();
     return !director->isEnded() && !impl_->quit;
@@ -730,6 +754,13 @@ std::string SdlPlatform::statsReport() const {
         out << "peak heap in use: " << s.peakHeapBytes / 1024
             << " kB; the game's own (less the pictures handed to GL): " << s.peakOwnHeapBytes / 1024
             << " kB\n";
+    if (s.peakDriverHeapBytes > 0)
+        out << "the GL driver's own heap (what the heap grew by inside window and context creation, "
+               "the renderer's start, draw submission and buffer swaps, less pictures): "
+            << s.peakDriverHeapBytes / 1024
+            << " kB at most; the game's own without it: " << s.peakGameHeapBytes / 1024
+            << " kB at its peak; pixels decoding or composed for GL: " << s.peakPixelBytes / 1024
+            << " kB at most\n";
     return out.str();
 }
 

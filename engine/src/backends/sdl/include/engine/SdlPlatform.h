@@ -55,6 +55,12 @@ struct SdlFrameStats {
     // The most heap in use at the end of a frame, and the most of it that is the game's own: the
     // heap less the pixels handed to GL (which a software GL keeps there).
     std::size_t peakHeapBytes = 0, peakOwnHeapBytes = 0;
+    // The GL driver's own heap at its largest (see DriverHeap: what grew inside window and context
+    // creation, the renderer's start, draw submission and buffer swaps); the most of the heap that
+    // is the game's alone, less the pictures handed to GL and less the driver's heap at that frame;
+    // and the most pixel memory (decoding, pictures and pages composed for GL) at a frame's end.
+    std::int64_t peakDriverHeapBytes = 0, peakGameHeapBytes = 0;
+    std::size_t peakPixelBytes = 0;
 };
 
 // What a window event became for the game, as it is queued: touch 0 (the left mouse button), the
