@@ -29,6 +29,29 @@ std::unique_ptr<std::int16_t[]> uninitialisedSamples(std::size_t count) {
     return std::unique_ptr<std::int16_t[]>(new std::int16_t[count]);
 }
 
+// The mixer's loaders share state from one call to the next (its decoders are opened on demand,
+// by count), so two loads at once can fail: an effect decoded ahead on its own thread while the
+// game loads another, or its music. Every load and music release goes through this lock.
+std::mutex& mixerLoading() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+Mix_Chunk* loadChunk(const std::filesystem::path& file) {
+    std::lock_guard lock(mixerLoading());
+    return Mix_LoadWAV(file.string().c_str());
+}
+
+Mix_Music* loadMusic(const std::filesystem::path& file) {
+    std::lock_guard lock(mixerLoading());
+    return Mix_LoadMUS(file.string().c_str());
+}
+
+void freeMusic(Mix_Music* music) {
+    std::lock_guard lock(mixerLoading());
+    Mix_FreeMusic(music);
+}
+
 // Closing a sound device waits for its last buffer to play out and for the sound server, tens of
 // milliseconds the game's exit need not spend: the device is closed on a thread of its own, and
 // the next opening waits for it. The state is never freed, as that thread may outlive `main`.
@@ -215,7 +238,7 @@ struct SdlMixerAudio::EffectDecoder {
 
 SdlMixerAudio::KeptEffect SdlMixerAudio::decode(const std::filesystem::path& file, bool stereo16,
                                                 std::string& error) {
-    Mix_Chunk* decoded = Mix_LoadWAV(file.string().c_str());
+    Mix_Chunk* decoded = loadChunk(file);
     if (!decoded) {
         error = Mix_GetError();
         if (error.empty()) error = "no reason given";
@@ -383,12 +406,12 @@ void SdlMixerAudio::playBackgroundMusic(const std::string& path, bool loop) {
     if (!device_) return;
     if (path != musicPath_ || !music_) {
         Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
+        if (music_) freeMusic(music_);
         music_ = nullptr;
         musicPath_ = path;
         const auto file = fileFor(path);
         if (!file.empty()) {
-            music_ = Mix_LoadMUS(file.string().c_str());
+            music_ = loadMusic(file);
             if (!music_)
                 reportErrorOnce("sound:" + path,
                                 "music " + file.string() + " unreadable (" + Mix_GetError() + "): silent");
@@ -404,7 +427,7 @@ void SdlMixerAudio::stopBackgroundMusic(bool releaseData) {
     if (!device_) return;
     Mix_HaltMusic();
     if (releaseData && music_) {
-        Mix_FreeMusic(music_);
+        freeMusic(music_);
         music_ = nullptr;
         musicPath_.clear();
     }
@@ -499,7 +522,7 @@ void SdlMixerAudio::end() {
     if (!device_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    if (music_) freeMusic(music_);
     music_ = nullptr;
     for (std::size_t ch = 0; ch < widened_.size(); ++ch) releaseWidened(ch);
     for (auto& [path, effect] : effects_) release(effect);
@@ -575,7 +598,7 @@ SoundCheck inspectSoundFile(const std::filesystem::path& file) {
         check.problem = "the file is larger than any sound of the game needs";
         return check;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    Mix_Chunk* chunk = loadChunk(file);
     if (!chunk) {
         check.problem = std::string("it does not decode (") + Mix_GetError() + ")";
         return check;
