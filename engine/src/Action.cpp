@@ -392,14 +392,14 @@ void RepeatForever::startWithTarget(Node* target) {
 
 double RepeatForever::advance(double dt) {
     RefPtr<Action> keep(this);
-    // A round of no length would loop for ever inside one update: such a round runs once a frame.
-    const bool zeroLength = inner_->getDuration() <= 0.0;
     while (true) {
         const double left = inner_->advance(dt);
         if (hasEnded() || !target_) return -1.0;
         if (left < 0.0) return -1.0;
         inner_->startWithTarget(target_);
-        if (zeroLength || left <= 0.0) return -1.0;
+        // A round of no length would loop for ever inside one update: such a round runs once a
+        // frame. (Asked only when a round ends: most frames are inside one.)
+        if (left <= 0.0 || inner_->getDuration() <= 0.0) return -1.0;
         dt = left;
     }
 }

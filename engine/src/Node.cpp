@@ -284,7 +284,20 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::advanceActionsAndSchedules(double dt, unsigned long long updateSerial) {
-    if (!actions_.empty()) {
+    auto advanceOne = [&](Action* a) {
+        if (a->finished || a->firstUpdate > updateSerial) return;
+        const double left = a->advance(dt);
+        if (left >= 0.0 && !a->finished) {
+            a->finished = true;
+            auto it = std::find(actions_.begin(), actions_.end(), a);
+            if (it != actions_.end()) actions_.erase(it);
+        }
+    };
+    if (actions_.size() == 1) {
+        // The usual case: the one action held while it runs (its callbacks may stop it).
+        const RefPtr<Action> only = actions_.front();
+        advanceOne(only.get());
+    } else if (!actions_.empty()) {
         // A snapshot: callbacks may start or stop actions of this node. Kept on a stack shared by
         // all nodes (an action's callback can advance another scene's nodes), so that a frame
         // allocates nothing for it.
@@ -292,16 +305,7 @@ void Node::advanceActionsAndSchedules(double dt, unsigned long long updateSerial
         const std::size_t base = snapshots.size();
         snapshots.insert(snapshots.end(), actions_.begin(), actions_.end());
         const std::size_t end = snapshots.size();
-        for (std::size_t i = base; i < end; ++i) {
-            Action* a = snapshots[i].get();
-            if (a->finished || a->firstUpdate > updateSerial) continue;
-            const double left = a->advance(dt);
-            if (left >= 0.0 && !a->finished) {
-                a->finished = true;
-                auto it = std::find(actions_.begin(), actions_.end(), a);
-                if (it != actions_.end()) actions_.erase(it);
-            }
-        }
+        for (std::size_t i = base; i < end; ++i) advanceOne(snapshots[i].get());
         snapshots.resize(base);
     }
     if (!schedules_.empty()) {

@@ -12,13 +12,17 @@ bool within(const Node* node, const Scene* scene) {
     while (node->getParent()) node = node->getParent();
     return node == scene;
 }
-
-void collect(Node* node, std::vector<RefPtr<Node>>& out) {
-    out.emplace_back(node);
-    if (Node* stencil = node->getStencil()) collect(stencil, out);
-    for (const auto& c : node->getChildren()) collect(c.get(), out);
-}
 }  // namespace
+
+void Scene::collectBusy(Node* node, std::vector<RefPtr<Node>>& out) {
+    // Most nodes have nothing to run: they are passed over without being held. A node that gets an
+    // action or schedule during the update would not run it before the next update anyway.
+    if (node->hasActionsOrSchedules() || node->simulatesEachFrame()) out.emplace_back(node);
+    if (node->nodeKind() == NodeKind::ClippingNode) {
+        if (Node* stencil = node->getStencil()) collectBusy(stencil, out);
+    }
+    for (const auto& c : node->getChildren()) collectBusy(c.get(), out);
+}
 
 Scene* Scene::create() {
     return autoreleased(new Scene());
@@ -36,11 +40,11 @@ Scene::Scene() : Node(NodeKind::Scene) {
 }
 
 void Scene::advance(double dt, unsigned long long updateSerial) {
-    // A snapshot of the tree: callbacks may add, move or remove nodes. A node that left this scene
-    // during the update is skipped; one added during it starts with the next update.
+    // A snapshot of the tree's busy nodes: callbacks may add, move or remove nodes. A node that left
+    // this scene during the update is skipped; one added during it starts with the next update.
     static thread_local std::vector<RefPtr<Node>> nodes;
     const std::size_t base = nodes.size();
-    collect(this, nodes);
+    collectBusy(this, nodes);
     const std::size_t end = nodes.size();
     for (std::size_t i = base; i < end; ++i) {
         Node* n = nodes[i].get();

@@ -4,6 +4,7 @@
 
 #include "EngineTest.h"
 #include "engine/Action.h"
+#include "engine/ClippingNode.h"
 #include "engine/Sprite.h"
 
 using namespace eng;
@@ -141,6 +142,38 @@ TEST_F(ActionTest, Callback_AnActionItStartsWaitsForTheNextUpdate) {
     EXPECT_EQ(n->getPositionX(), 0);
     step(0.5);
     EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+}
+
+// A callback that gives a node with nothing to run an action or a schedule: either waits for
+// the next update, whether that node comes before or after the callback's own in the tree.
+TEST_F(ActionTest, Callback_WhatItGivesAnIdleNodeWaitsForTheNextUpdate) {
+    for (const bool idleFirst : {true, false}) {
+        Node* idle = idleFirst ? addNode() : nullptr;
+        Node* caller = addNode();
+        if (!idle) idle = addNode();
+        int ticks = 0;
+        caller->runAction(CallFunc::create([idle, &ticks] {
+            idle->runAction(MoveBy::create(1.0, {60, 0}));
+            idle->schedule([&ticks](float) { ++ticks; }, 0.f, "tick");
+        }));
+        step();
+        EXPECT_EQ(idle->getPositionX(), 0) << idleFirst;
+        EXPECT_EQ(ticks, 0) << idleFirst;
+        step(0.5);
+        EXPECT_NEAR(idle->getPositionX(), 30, 1e-3) << idleFirst;
+        EXPECT_EQ(ticks, 1) << idleFirst;
+        idle->removeFromParent();
+        caller->removeFromParent();
+    }
+}
+
+// A clipping node's stencil is not a child, yet belongs to the scene: its actions run.
+TEST_F(ActionTest, Stencil_ItsActionsRun) {
+    Node* stencil = Node::create();
+    scene->addChild(ClippingNode::create(stencil));
+    stencil->runAction(MoveBy::create(1.0, {60, 0}));
+    step(0.5);
+    EXPECT_NEAR(stencil->getPositionX(), 30, 1e-3);
 }
 
 TEST_F(ActionTest, Callback_MayStopItsOwnNodesActions) {

@@ -4,6 +4,7 @@
 // A scene is the root the director runs. A layer covers the visible size at (0, 0) (anchor (0, 0)).
 
 #include <string>
+#include <vector>
 
 #include "engine/Node.h"
 
@@ -23,6 +24,8 @@ private:
     friend class Director;
     // One frame of actions, schedules and particle simulation for every node of the tree.
     void advance(double dt, unsigned long long updateSerial);
+    // The nodes of `node`'s subtree (its stencil's included) that have something to do this frame.
+    static void collectBusy(Node* node, std::vector<RefPtr<Node>>& out);
 };
 
 class Layer : public Node {

@@ -246,6 +246,8 @@ bool GlRenderer::init() {
     for (int unit = 0; unit < kTextureUnits; ++unit)
         glUniform1i(glGetUniformLocation(program_, ("u_tex" + std::to_string(unit)).c_str()), unit);
     locThreshold_ = glGetUniformLocation(program_, "u_alphaThreshold");
+    projHeight_.reset();
+    threshold_.reset();
 
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -1170,14 +1172,14 @@ void GlRenderer::pushQuad(const BatchKey& key, const GlPicture& picture, const V
     const float us[4] = {su0, su1, su1, su0};
     const float vs[4] = {sv0, sv0, sv1, sv1};
     const auto unitByte = static_cast<unsigned char>(unit);
-    // The quad's four vertices written in place: one size check per quad, not one per vertex.
-    const std::size_t first = vertices_.size();
-    vertices_.resize(first + 4);
-    Vertex* out = &vertices_[first];
+    // The quad's four vertices appended at once: one size check per quad, and no zeroing of vertices
+    // about to be written.
+    Vertex quad[4];
     for (int k = 0; k < 4; ++k) {
-        out[k] = Vertex{corners[k].x, corners[k].y, us[k],   vs[k],    rgba[0],
-                        rgba[1],      rgba[2],      rgba[3], unitByte, {0, 0, 0}};
+        quad[k] = Vertex{corners[k].x, corners[k].y, us[k],   vs[k],    rgba[0],
+                         rgba[1],      rgba[2],      rgba[3], unitByte, {0, 0, 0}};
     }
+    vertices_.insert(vertices_.end(), quad, quad + 4);
     ++quads_;
 }
 
@@ -1204,7 +1206,11 @@ void GlRenderer::submit() {
     glEnable(GL_BLEND);
 
     glUseProgram(program_);
-    glUniform4f(locProj_, 2.f / kDesignWidth, 2.f / designHeight_, -1.f, -1.f);
+    // Uniforms are the program's own state: set again only when they change.
+    if (projHeight_ != designHeight_) {
+        glUniform4f(locProj_, 2.f / kDesignWidth, 2.f / designHeight_, -1.f, -1.f);
+        projHeight_ = designHeight_;
+    }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glEnableVertexAttribArray(attrPos_);
@@ -1221,7 +1227,6 @@ void GlRenderer::submit() {
     unsigned boundTextures[kTextureUnits];
     std::fill(boundTextures, boundTextures + kTextureUnits, kUnknown);
     std::optional<Blend> boundBlend;
-    std::optional<float> boundThreshold;
     for (const Command& command : commands_) {
         switch (command.op) {
             case Command::Op::Draw: {
@@ -1242,10 +1247,11 @@ void GlRenderer::submit() {
                 if (boundBlend != command.blend)
                     glBlendFunc(GL_SRC_ALPHA,
                                 command.blend == Blend::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-                if (boundThreshold != command.alphaThreshold)
+                if (threshold_ != command.alphaThreshold) {
                     glUniform1f(locThreshold_, command.alphaThreshold);
+                    threshold_ = command.alphaThreshold;
+                }
                 boundBlend = command.blend;
-                boundThreshold = command.alphaThreshold;
                 const std::size_t base = static_cast<std::size_t>(command.firstQuad) * 4 * sizeof(Vertex);
                 glVertexAttribPointer(attrPos_, 2, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<const void*>(base + offsetof(Vertex, x)));

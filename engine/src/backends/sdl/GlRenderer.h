@@ -232,6 +232,8 @@ private:
     float designHeight_ = 640.f;
     unsigned program_ = 0, vbo_ = 0, ibo_ = 0;
     int locProj_ = -1, locThreshold_ = -1;
+    // What the program's uniforms hold now (none: not known, as after the program is made).
+    std::optional<float> projHeight_, threshold_;
     int unitsPerDraw_ = kTextureUnits;
     int attrPos_ = 0, attrUv_ = 1, attrColor_ = 2, attrUnit_ = 3;
     GlAtlas atlas_;
