@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -494,6 +496,47 @@ std::uint64_t decodeCost(const std::filesystem::path& file) {
 // decoding pauses beyond this, so that the pictures of a screen are not all held at once.
 constexpr std::size_t kReadyBytesHeld = 4u << 20;
 
+// Threads that decode a screen's pictures, started once and kept between screens: starting a
+// thread maps its stack, which took milliseconds in the very frame that builds a screen.
+class DecodeThreads {
+public:
+    static DecodeThreads& get() {
+        static auto* threads = new DecodeThreads;  // never freed: its threads wait until the exit
+        return *threads;
+    }
+    // Runs `task` on `count` threads at once. Each task gets a thread of its own at once, even
+    // while another renderer's decodes wait for their uploads.
+    void run(const std::function<void()>& task, std::size_t count) {
+        {
+            std::lock_guard lock(mutex_);
+            for (std::size_t i = 0; i < count; ++i) tasks_.push_back(task);
+            for (; idle_ < tasks_.size(); ++idle_) threads_.emplace_back([this] { serve(); });
+        }
+        waiting_.notify_all();
+    }
+    static constexpr std::size_t kMaxThreads = 8;
+
+private:
+    void serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            waiting_.wait(lock, [&] { return !tasks_.empty(); });
+            std::function<void()> task = std::move(tasks_.front());
+            tasks_.pop_front();
+            --idle_;
+            lock.unlock();
+            task();
+            lock.lock();
+            ++idle_;
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable waiting_;
+    std::deque<std::function<void()>> tasks_;
+    std::vector<std::thread> threads_;
+    std::size_t idle_ = 0;  // threads waiting for a task
+};
+
 // The pictures of one scene, decoded on worker threads while earlier frames go on. Those that pack
 // are laid out on pages of their own from their known sizes before any is decoded; a worker copies
 // each picture onto its page as soon as it is decoded and frees its pixels, page by page, and this
@@ -526,7 +569,7 @@ struct GlRenderer::Preload {
     std::vector<std::unique_ptr<Job>> jobs;  // in the order they are decoded
     std::vector<PageWork> pages;
     DecodeBudget budget;
-    std::vector<std::thread> workers;
+    std::size_t workersRunning = 0;  // decode threads at work on this preload (under `mutex`)
     std::atomic<std::size_t> nextJob{0};
     // Allocating pages, and what follows: signalled when a job is done or bytes ready are uploaded.
     std::mutex mutex;
@@ -558,9 +601,18 @@ struct GlRenderer::Preload {
         }
         progress.notify_all();
     }
+    // Waits until no decode thread works on this preload any more.
     void join() {
-        for (auto& worker : workers) worker.join();
-        workers.clear();
+        std::unique_lock lock(mutex);
+        progress.wait(lock, [&] { return workersRunning == 0; });
+    }
+    // On a decode thread. The last word is said under the lock, so that the preload, which may go
+    // as soon as `join` returns, is not touched after it.
+    void work() {
+        decodeAll();
+        std::lock_guard lock(mutex);
+        --workersRunning;
+        progress.notify_all();
     }
     // Plans the pictures that pack on the set's pages, and orders the work: the pictures that keep
     // a texture of their own first (the longest decodes), then page by page, so that pages fill one
@@ -703,11 +755,12 @@ void GlRenderer::beginPreload(Scene* scene) {
     // A web page without shared memory has this one thread: decode here.
     preload_->decodeAll();
 #else
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                        std::min<std::size_t>(8, preload_->jobs.size()));
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                std::min<std::size_t>(DecodeThreads::kMaxThreads, preload_->jobs.size()));
     preload_->paced = true;
-    for (std::size_t w = 0; w < workers; ++w)
-        preload_->workers.emplace_back([preload = preload_.get()] { preload->decodeAll(); });
+    preload_->workersRunning = workers;
+    DecodeThreads::get().run([preload = preload_.get()] { preload->work(); }, workers);
 #endif
 }
 
